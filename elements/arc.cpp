@@ -1,0 +1,158 @@
+// The circular-arc element.
+#include "quillform/arc.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <limits>
+
+#include "elements/arc_segment_count.h"
+#include "elements/arc_strip.h"
+#include "elements/element_color.h"
+#include "geom/vector.h"
+#include "quillform/functions.h"
+
+using quillform::HALF_PI;
+using quillform::TWO_PI;
+
+CArc::CArc()
+    : m_nNoHit(0),
+      m_nDir(0),
+      m_dEndAngle(0.0),
+      m_dStAngle(0.0),
+      m_cArcDir(0),
+      m_dSweep(0.0),
+      m_dRadius(0.0),
+      m_ptEnd{0.0, 0.0, 0.0},
+      m_ptCenter{0.0, 0.0, 0.0},
+      m_ptStart{0.0, 0.0, 0.0}
+{
+}
+
+CArc::~CArc() = default;
+
+double CArc::GetAngle()
+{
+    const double as = std::atan2(m_ptStart.y - m_ptCenter.y, m_ptStart.x - m_ptCenter.x);
+    const double ae = std::atan2(m_ptEnd.y - m_ptCenter.y, m_ptEnd.x - m_ptCenter.x);
+
+    // Start and end at the same bearing make a full turn, never an empty arc.
+    // Geometry that is not a number gives a sweep that is not one either.
+    double sweep = std::numeric_limits<double>::quiet_NaN();
+    if (m_cArcDir == 2) {
+        if (as == ae)
+            sweep = -TWO_PI;
+        else if (as < ae)
+            sweep = -(TWO_PI - (ae - as));
+        else if (as > ae)
+            sweep = -(as - ae);
+        m_nDir = -1;
+    } else {
+        if (as == ae)
+            sweep = TWO_PI;
+        else if (as < ae)
+            sweep = ae - as;
+        else if (as > ae)
+            sweep = TWO_PI - (as - ae);
+        m_nDir = 1;
+    }
+
+    m_dStAngle = as < 0.0 ? as + TWO_PI : as;
+    m_dEndAngle = ae < 0.0 ? ae + TWO_PI : ae;
+    m_dSweep = sweep;
+    return sweep;
+}
+
+void CArc::draw() const
+{
+    quillform::ApplyElementColor(m_color);
+    const int count = quillform::ArcSegmentCount(m_dRadius, m_dSweep);
+    quillform::ArcStrip strip(*this, count);
+
+    glLineWidth(m_fWidth);
+    glBegin(GL_LINE_STRIP);
+    glVertex3d(m_ptStart.x, m_ptStart.y, m_ptStart.z);
+    for (int i = 0; i < count; ++i) {
+        strip.Next();
+        glVertex3d(strip.x(), strip.y(), m_ptCenter.z);
+    }
+    glEnd();
+}
+
+void CArc::redraw() const {}
+
+EncircleBox CArc::GetBox() const
+{
+    const int count = quillform::ArcSegmentCount(m_dRadius, m_dSweep);
+    quillform::ArcStrip strip(*this, count);
+
+    EncircleBox box;
+    box.xmax = box.xmin = m_ptStart.x;
+    box.ymax = box.ymin = m_ptStart.y;
+    box.zmax = box.zmin = m_ptStart.z;
+    if (m_ptEnd.z > box.zmax) box.zmax = m_ptEnd.z;
+    if (m_ptCenter.z > box.zmax) box.zmax = m_ptCenter.z;
+    if (m_ptEnd.z < box.zmin) box.zmin = m_ptEnd.z;
+    if (m_ptCenter.z < box.zmin) box.zmin = m_ptCenter.z;
+
+    for (int i = 0; i < count; ++i) {
+        strip.Next();
+        if (strip.x() < box.xmin)
+            box.xmin = strip.x();
+        else if (strip.x() > box.xmax)
+            box.xmax = strip.x();
+        if (strip.y() < box.ymin)
+            box.ymin = strip.y();
+        else if (strip.y() > box.ymax)
+            box.ymax = strip.y();
+    }
+    return box;
+}
+
+double CArc::GetLength() const { return m_dRadius * std::fabs(m_dSweep); }
+
+namespace {
+
+// The unit tangent at bearing angle in the direction of travel; (0, 0, 0)
+// while the direction is unknown (before GetAngle).
+point Tangent(double angle, int dir)
+{
+    double t;
+    if (dir == 1)
+        t = angle + HALF_PI;
+    else if (dir == -1)
+        t = angle + TWO_PI - HALF_PI;
+    else
+        return point{0.0, 0.0, 0.0};
+    return point{std::cos(t), std::sin(t), 0.0};
+}
+
+}  // namespace
+
+point CArc::GetStUnitVector() const { return Tangent(m_dStAngle, m_nDir); }
+
+point CArc::GetEndUnitVector() const { return Tangent(m_dEndAngle, m_nDir); }
+
+int CArc::PtOnArc(const point* pt) const
+{
+    if (pt == nullptr || m_nNoHit != 0) return 0;
+    if (!(std::fabs(pt->z - m_ptCenter.z) <= 1e-5)) return 0;
+    const double d = PtDistance(pt, &m_ptCenter);
+    if (d > m_dRadius + 1e-5 || d < m_dRadius - 1e-5) return 0;
+
+    double a = std::atan2(pt->y - m_ptCenter.y, pt->x - m_ptCenter.x);
+    if (a < 0.0) a += TWO_PI;
+    const double s = m_dStAngle;
+    const double e = m_dEndAngle;
+    constexpr double eps = 1e-15;
+
+    if (m_cArcDir != 2 && m_cArcDir != 3) return 0;
+    // A full turn (start and end at one bearing) holds every bearing.
+    if (s == e) return 1;
+    bool hit;
+    if (m_cArcDir == 2)  // clockwise, from s down to e
+        hit = s > e ? (e - eps < a && a < s + eps) : (a < s + eps || a > e - eps);
+    else                 // counter-clockwise, from s up to e
+        hit = s < e ? (s - eps < a && a < e + eps) : (a > s - eps || a < e + eps);
+    return hit ? 1 : 0;
+}
