@@ -1,0 +1,278 @@
+// Composite curves: selection colour, the kept box, first and end points,
+// lengths and ownership.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "alloc_hooks.h"
+#include "gl_context.h"
+#include "gl_recorder.h"
+#include "quillform/quillform.h"
+#include "tracked_elements.h"
+
+namespace {
+
+using qftest::DestroyedIds;
+using qftest::GlCall;
+using qftest::NewArc;
+using qftest::NewLine;
+using qftest::TrackedGroup;
+
+std::array<float, 3> Rgb(std::uint32_t c)
+{
+    const double k = 0.00392156862745098;
+    return {static_cast<float>((c & 0xFF) * k), static_cast<float>(((c >> 8) & 0xFF) * k),
+            static_cast<float>((c >> 16) * k)};
+}
+
+std::array<float, 3> Rgb(const GlCall& call) { return {call.f[0], call.f[1], call.f[2]}; }
+
+bool SameBox(const EncircleBox& a, const EncircleBox& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SamePoint(const point& a, const point& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+CCurveGroop* GroupOf(std::initializer_list<CBaseEl*> members)
+{
+    CCurveGroop* group = new CCurveGroop;
+    for (CBaseEl* m : members) group->AddTail(m);
+    return group;
+}
+
+class CurveCmpTest : public qftest::GlTest {
+protected:
+    void SetUp() override
+    {
+        qftest::GlTest::SetUp();
+        DestroyedIds().clear();
+    }
+};
+
+TEST_F(CurveCmpTest, EmptyComposite)
+{
+    CCurveCmp cmp;
+    EXPECT_EQ(cmp.IsEmpty(), 1);
+    EXPECT_EQ(cmp.GetLength(), 0.0);
+    point first{7, 7, 7}, end{7, 7, 7};
+    cmp.GetFirstPt(&first);
+    cmp.GetEndPt(&end);
+    EXPECT_TRUE(SamePoint(first, point{0, 0, 0}));
+    EXPECT_TRUE(SamePoint(end, point{0, 0, 0}));
+    // The kept box has a value from the start: the empty box.
+    EncircleBox* box = cmp.GetBox();
+    EXPECT_EQ(box, &cmp.m_box);
+    EXPECT_TRUE(SameBox(*box, quillform::EmptyBox()));
+    qftest::GlRecording rec;
+    cmp.draw();
+    cmp.FreeSel();
+    cmp.Free();
+    cmp.redraw();
+    EXPECT_TRUE(rec.calls().empty());
+}
+
+// The selected group's arc and lent line draw in yellow, its own-colour line
+// in its own colour; the group's colour is back afterwards. An unselected
+// group (mark 1) draws in its own colour.
+TEST_F(CurveCmpTest, SelectedGroupDrawsInTheSelectionColour)
+{
+    CCurveCmp cmp;
+    CArc* arc = NewArc(1, {300, 300, 0}, 40, 0, 180);
+    CLine* lent = NewLine(2, {0, 0, 0}, {50, 0, 0});
+    lent->m_bGroupColor = 1;
+    CLine* own = NewLine(3, {50, 0, 0}, {50, 50, 0});
+    own->m_color = 0x000000FF;
+    own->m_bGroupColor = 0;
+    CCurveGroop* selected = GroupOf({arc, lent, own});
+    selected->m_color = 0x0000FF00;
+    selected->m_bySelect = quillform::kSelectedMark;
+    CLine* plainLine = NewLine(4, {0, 100, 0}, {10, 100, 0});
+    plainLine->m_bGroupColor = 1;
+    CCurveGroop* plain = GroupOf({plainLine});
+    plain->m_color = 0x00FF0000;
+    plain->m_bySelect = 1;
+    cmp.AddTail(selected);
+    cmp.AddTail(plain);
+
+    qftest::GlRecording rec;
+    cmp.draw();
+    const auto colours = rec.Of(GlCall::kColor3f);
+    ASSERT_EQ(colours.size(), 4u);
+    EXPECT_EQ(Rgb(colours[0]), Rgb(0x0000FFFF));
+    EXPECT_EQ(Rgb(colours[1]), Rgb(0x0000FFFF));
+    EXPECT_EQ(Rgb(colours[2]), Rgb(0x000000FF));
+    EXPECT_EQ(Rgb(colours[3]), Rgb(0x00FF0000));
+    EXPECT_EQ(selected->m_color, 0x0000FF00u);
+    EXPECT_EQ(plain->m_color, 0x00FF0000u);
+    EXPECT_EQ(arc->m_color, 0x0000FF00u);
+    EXPECT_EQ(own->m_color, 0x000000FFu);
+
+    cmp.FreeSel();
+    EXPECT_EQ(selected->m_bySelect, 0);
+    EXPECT_EQ(plain->m_bySelect, 1);
+    EXPECT_EQ(arc->m_bySelect, 0);
+}
+
+TEST_F(CurveCmpTest, FreeSelTouchesOnlyTheGroupsMarks)
+{
+    CCurveCmp cmp;
+    cmp.m_bySelect = quillform::kSelectedMark;
+    CLine* line = NewLine(1, {0, 0, 0}, {1, 0, 0});
+    line->m_bySelect = quillform::kSelectedMark;
+    CCurveGroop* group = GroupOf({line});
+    group->m_bySelect = quillform::kSelectedMark;
+    cmp.AddTail(group);
+    cmp.FreeSel();
+    EXPECT_EQ(group->m_bySelect, 0);
+    EXPECT_EQ(line->m_bySelect, quillform::kSelectedMark);
+    EXPECT_EQ(cmp.m_bySelect, quillform::kSelectedMark);
+}
+
+TEST_F(CurveCmpTest, BoxIsKeptAtOneAddressAndSurvivesFree)
+{
+    CCurveCmp cmp;
+    cmp.AddTail(GroupOf({NewLine(1, {0, 0, 0}, {1, 2, 0})}));
+    cmp.AddTail(GroupOf({NewLine(2, {-1, 0, 0}, {0, 5, 3})}));
+    EncircleBox* box = cmp.GetBox();
+    EXPECT_EQ(box, &cmp.m_box);
+    EXPECT_TRUE(SameBox(*box, EncircleBox{1, -1, 5, 0, 3, 0}));
+    EXPECT_EQ(cmp.GetBox(), box);
+
+    cmp.Free();
+    EXPECT_EQ(cmp.GetBox(), box);
+    EXPECT_TRUE(SameBox(*box, EncircleBox{1, -1, 5, 0, 3, 0}));
+}
+
+// An empty group merges as nothing, at the head and in the middle.
+TEST_F(CurveCmpTest, EmptyGroupsDoNotDisturbTheBox)
+{
+    for (int emptyAt : {0, 1, 2}) {
+        SCOPED_TRACE(emptyAt);
+        CCurveCmp cmp;
+        CCurveGroop* groups[2] = {GroupOf({NewLine(1, {0, 0, 0}, {1, 2, 0})}),
+                                  GroupOf({NewLine(2, {-1, 0, 0}, {0, 5, 3})})};
+        int next = 0;
+        for (int slot = 0; slot < 3; ++slot)
+            cmp.AddTail(slot == emptyAt ? new CCurveGroop : groups[next++]);
+        EXPECT_TRUE(SameBox(*cmp.GetBox(), EncircleBox{1, -1, 5, 0, 3, 0}));
+    }
+}
+
+TEST_F(CurveCmpTest, FirstAndEndPointsComeFromTheEndEntriesOnly)
+{
+    CCurveCmp cmp;
+    cmp.AddTail(GroupOf({NewLine(1, {1, 2, 3}, {4, 5, 6}), NewArc(2, {0, 0, 0}, 1, 0, 90)}));
+    cmp.AddTail(GroupOf({NewArc(3, {0, 0, 0}, 1, 90, 180), NewLine(4, {7, 8, 9}, {10, 11, 12})}));
+    point first, end;
+    cmp.GetFirstPt(&first);
+    cmp.GetEndPt(&end);
+    EXPECT_TRUE(SamePoint(first, point{1, 2, 3}));
+    EXPECT_TRUE(SamePoint(end, point{10, 11, 12}));
+
+    // Arcs at the ends give their own start and end points.
+    CCurveCmp arcs;
+    CArc* a = NewArc(5, {0, 0, 0}, 2, 30, 60);
+    CArc* b = NewArc(6, {0, 0, 0}, 2, 120, 150);
+    arcs.AddTail(GroupOf({a}));
+    arcs.AddTail(GroupOf({b}));
+    arcs.GetFirstPt(&first);
+    arcs.GetEndPt(&end);
+    EXPECT_TRUE(SamePoint(first, a->m_ptStart));
+    EXPECT_TRUE(SamePoint(end, b->m_ptEnd));
+}
+
+TEST_F(CurveCmpTest, EndPointsOfEmptyOrOtherEntriesAreZero)
+{
+    struct Case {
+        const char* what;
+        bool emptyHead;
+        bool pointAtEnds;
+        bool nullGroups;
+    };
+    for (const Case& c : {Case{"empty head and tail groups", true, false, false},
+                          Case{"points at the ends", false, true, false},
+                          Case{"null groups at the ends", false, false, true}}) {
+        SCOPED_TRACE(c.what);
+        CCurveCmp cmp;
+        if (c.emptyHead) cmp.AddTail(new CCurveGroop);
+        if (c.pointAtEnds) cmp.AddTail(GroupOf({new CNPoint, NewLine(1, {1, 1, 1}, {2, 2, 2})}));
+        if (c.nullGroups) cmp.AddTail(nullptr);
+        cmp.AddTail(GroupOf({NewLine(2, {3, 3, 3}, {4, 4, 4})}));
+        if (c.emptyHead) cmp.AddTail(new CCurveGroop);
+        if (c.pointAtEnds) cmp.AddTail(GroupOf({NewLine(3, {5, 5, 5}, {6, 6, 6}), new CNPoint}));
+        if (c.nullGroups) cmp.AddTail(nullptr);
+        point first{9, 9, 9}, end{9, 9, 9};
+        cmp.GetFirstPt(&first);
+        cmp.GetEndPt(&end);
+        EXPECT_TRUE(SamePoint(first, point{0, 0, 0}));
+        EXPECT_TRUE(SamePoint(end, point{0, 0, 0}));
+        // Null entries are passed over by every operation.
+        EXPECT_EQ(cmp.GetLength(), std::sqrt(3.0) * (c.pointAtEnds ? 3 : 1));
+        cmp.draw();
+        cmp.GetBox();
+        cmp.FreeSel();
+    }
+}
+
+TEST_F(CurveCmpTest, LengthIsTheSumOfTheGroups)
+{
+    CCurveCmp cmp;
+    CCurveGroop* a = GroupOf({NewLine(1, {0, 0, 0}, {3, 4, 0}), NewArc(2, {0, 0, 0}, 2, 0, 270)});
+    CCurveGroop* b = GroupOf({NewLine(3, {0, 0, 0}, {0, 0, 2})});
+    cmp.AddTail(a);
+    cmp.AddTail(new CCurveGroop);
+    cmp.AddTail(b);
+    EXPECT_EQ(cmp.GetLength(), ((0.0 + a->GetLength()) + 0.0) + b->GetLength());
+}
+
+// Free deletes the two groups and their six elements once each, head to
+// tail; the composite is then empty and usable, and its destruction after
+// Free deletes nothing again.
+TEST_F(CurveCmpTest, FreeDeletesEveryGroupAndElementOnce)
+{
+    CCurveCmp* cmp = new CCurveCmp;
+    for (int g = 0; g < 2; ++g) {
+        TrackedGroup* group = new TrackedGroup(100 + g);
+        for (int e = 0; e < 3; ++e) group->AddTail(NewLine(10 * g + e, {0, 0, 0}, {1, 0, 0}));
+        cmp->AddTail(group);
+    }
+    cmp->Free();
+    // A tracked group logs itself as its destruction begins, before the
+    // group part deletes its members.
+    EXPECT_EQ(DestroyedIds(), (std::vector<int>{100, 0, 1, 2, 101, 10, 11, 12}));
+    EXPECT_EQ(cmp->IsEmpty(), 1);
+
+    DestroyedIds().clear();
+    cmp->AddTail(GroupOf({NewLine(7, {1, 1, 1}, {2, 2, 2})}));
+    point first;
+    cmp->GetFirstPt(&first);
+    EXPECT_TRUE(SamePoint(first, point{1, 1, 1}));
+    delete cmp;
+    EXPECT_EQ(DestroyedIds(), std::vector<int>{7});
+}
+
+TEST_F(CurveCmpTest, DestructionFreesTheGroups)
+{
+    {
+        CCurveCmp cmp;
+        TrackedGroup* group = new TrackedGroup(1);
+        group->AddTail(NewLine(2, {0, 0, 0}, {1, 0, 0}));
+        cmp.AddTail(group);
+    }
+    EXPECT_EQ(DestroyedIds(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(CurveCmpTest, AddTailWithoutStorageLeavesTheGroupWithTheCaller)
+{
+    CCurveCmp cmp;
+    CCurveGroop* group = new TrackedGroup(1);
+    {
+        qftest::RefuseAllocations refuse;
+        cmp.AddTail(group);
+    }
+    EXPECT_EQ(cmp.IsEmpty(), 1);
+    delete group;
+    EXPECT_EQ(DestroyedIds(), std::vector<int>{1});
+}
+
+}  // namespace
