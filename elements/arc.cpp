@@ -147,8 +147,9 @@ int CArc::PtOnArc(const point* pt) const
     constexpr double eps = 1e-15;
 
     if (m_cArcDir != 2 && m_cArcDir != 3) return 0;
-    // A full turn (start and end at one bearing) holds every bearing.
-    if (s == e) return 1;
+    // A full turn (start and end at one bearing) holds every bearing; a
+    // bearing that is not a number (a point or centre with NaN) is none.
+    if (s == e) return std::isnan(a) ? 0 : 1;
     bool hit;
     if (m_cArcDir == 2)  // clockwise, from s down to e
         hit = s > e ? (e - eps < a && a < s + eps) : (a < s + eps || a > e - eps);
