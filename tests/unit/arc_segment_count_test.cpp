@@ -159,10 +159,13 @@ TEST_F(ArcSegmentCountView, FollowsZoom)
         int count;
     };
     const Case cases[] = {
-        {800.0, 100.0, 2 * kPi, 32},  {800.0, 10.0, 6.28318530718, 12},
-        {800.0, 10.0, 2 * kPi, 11},  // 2 pi below the 12-digit 2 PI: 11.99999... steps
-          {800.0, 3000.0, 2 * kPi, 943},
-        {800.0, 6000.0, 2 * kPi, 1000}, {80.0, 100.0, kPi / 2, 79},  {80.0, 10.0, 2 * kPi, 32},
+        {800.0, 100.0, 2 * kPi, 32},
+        {800.0, 10.0, 6.28318530718, 12},
+        {800.0, 10.0, 2 * kPi, 11},  // 2 pi is below the 12-digit 2 PI: 11.99999... steps
+        {800.0, 3000.0, 2 * kPi, 943},
+        {800.0, 6000.0, 2 * kPi, 1000},
+        {80.0, 100.0, kPi / 2, 79},
+        {80.0, 10.0, 2 * kPi, 32},
         // Zoomed in until q passes the range of a 32-bit integer.
         {8e-7, 1e3, 2 * kPi, 1000},
         // Zoomed far out: only the 30-degree floor is left.

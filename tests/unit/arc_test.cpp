@@ -37,7 +37,8 @@ struct HostArc : CArc {
         m_nType = 102;
         m_ptCenter = c;
         m_dRadius = r;
-        m_ptStart = point{c.x + r * std::cos(Rad(startDeg)), c.y + r * std::sin(Rad(startDeg)), c.z};
+        m_ptStart = point{c.x + r * std::cos(Rad(startDeg)), c.y + r * std::sin(Rad(startDeg)),
+                          c.z};
         m_ptEnd = point{c.x + r * std::cos(Rad(endDeg)), c.y + r * std::sin(Rad(endDeg)), c.z};
         m_cArcDir = static_cast<std::int8_t>(code);
         if (angle) GetAngle();
@@ -315,7 +316,8 @@ TEST(ArcElement, PtOnArcAngleWindowsForBothCodes)
     };
     for (const Case& c : cases) {
         HostArc a({2, -3, 0.5}, 5, c.startDeg, c.endDeg, c.code);
-        SCOPED_TRACE(::testing::Message() << c.startDeg << " to " << c.endDeg << " code " << c.code);
+        SCOPED_TRACE(::testing::Message()
+                     << c.startDeg << " to " << c.endDeg << " code " << c.code);
         for (double deg : c.hits) {
             const point p = OnCircle(a, deg);
             EXPECT_EQ(a.PtOnArc(&p), 1) << deg;

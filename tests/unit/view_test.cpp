@@ -161,7 +161,8 @@ TEST_F(ViewProjection, MatchesGluOnTheCurrentState)
          }},
     };
     const point worlds[] = {{100.0, 50.0, 0.0}, {-3.25, 7.5, 0.125}, {1e3, -2e3, 0.5}};
-    const point wins[] = {{100.0, 50.0, 0.5}, {0.0, 0.0, 0.0}, {799.0, 1.0, 0.25}, {20.0, 20.0, 20.0}};
+    const point wins[] = {
+        {100.0, 50.0, 0.5}, {0.0, 0.0, 0.0}, {799.0, 1.0, 0.25}, {20.0, 20.0, 20.0}};
 
     for (const Setup& s : setups) {
         SCOPED_TRACE(s.name);
