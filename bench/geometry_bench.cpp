@@ -93,7 +93,7 @@ void BM_ArcToPointsLibrary(benchmark::State& state)
     }
     for (auto _ : state) {
         point* pts = ArcToPoints(&c.arc, &count, c.tolerance);
-        benchmark::DoNotOptimize(pts);
+        benchmark::DoNotOptimize(std::as_const(pts));
         benchmark::ClobberMemory();
         ::operator delete(pts);
     }
@@ -107,7 +107,7 @@ void BM_ArcToPointsSinCos(benchmark::State& state)
     SetUpArc(c, points);
     for (auto _ : state) {
         point* pts = SinCosPoints(c);
-        benchmark::DoNotOptimize(pts);
+        benchmark::DoNotOptimize(std::as_const(pts));
         benchmark::ClobberMemory();
         ::operator delete(pts);
     }
@@ -151,7 +151,7 @@ void BM_InvTransformPointLibrary(benchmark::State& state)
     for (auto _ : state) {
         for (const TransformScene& t : scenes) {
             benchmark::DoNotOptimize(InvTransformPoint(&t.in, &out, t.m));
-            benchmark::DoNotOptimize(out);
+            benchmark::DoNotOptimize(std::as_const(out));
         }
     }
     state.SetItemsProcessed(state.iterations() * kScenes);
@@ -183,7 +183,7 @@ void BM_InvTransformPointEigen(benchmark::State& state)
     for (auto _ : state) {
         for (const TransformScene& t : scenes) {
             EigenInvTransform(t, &out);
-            benchmark::DoNotOptimize(out);
+            benchmark::DoNotOptimize(std::as_const(out));
         }
     }
     state.SetItemsProcessed(state.iterations() * kScenes);
@@ -270,8 +270,8 @@ void BM_LineHitTriangleLibrary(benchmark::State& state)
     for (auto _ : state) {
         int hits = 0;
         for (const HitScene& s : scenes) hits += LineHitTriangle(&s.p, &s.q, &s.a, &s.b, &s.c, &out);
-        benchmark::DoNotOptimize(hits);
-        benchmark::DoNotOptimize(out);
+        benchmark::DoNotOptimize(std::as_const(hits));
+        benchmark::DoNotOptimize(std::as_const(out));
     }
     state.SetItemsProcessed(state.iterations() * kScenes);
 }
@@ -295,8 +295,8 @@ void BM_LineHitTriangleMollerTrumbore(benchmark::State& state)
     for (auto _ : state) {
         int h = 0;
         for (const HitScene& s : scenes) h += MollerTrumbore(s.p, s.q, s.a, s.b, s.c, &out);
-        benchmark::DoNotOptimize(h);
-        benchmark::DoNotOptimize(out);
+        benchmark::DoNotOptimize(std::as_const(h));
+        benchmark::DoNotOptimize(std::as_const(out));
     }
     state.SetItemsProcessed(state.iterations() * kScenes);
 }
