@@ -4,6 +4,7 @@
 #include "geom/vector.h"
 
 #include <cmath>
+#include <limits>
 
 #include "quillform/functions.h"
 
@@ -21,12 +22,14 @@ double ClampedAcos(double c)
 namespace {
 
 // Scales (x, y, z) to unit length by one reciprocal, or zeroes it when its
-// length is not above 1e-9 (NaN included). The shared core of the four
-// normalising functions.
+// length is not above 1e-9 (NaN included). A length that is not finite (a
+// component beyond about 1e154 squares to infinity) is a failure too: the
+// reciprocal would be 0 and the "unit" vector zero or NaN. The shared core
+// of the four normalising functions.
 int NormalizeComponents(double& x, double& y, double& z)
 {
     const double len = std::sqrt(x * x + y * y + z * z);
-    if (len > 1e-9) {
+    if (len > 1e-9 && len <= std::numeric_limits<double>::max()) {
         const double r = 1.0 / len;
         x *= r;
         y *= r;

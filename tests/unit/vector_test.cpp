@@ -28,12 +28,12 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }
 
 // The normalisation as the library documents it: the length from the sum of
-// squares in x, y, z order; above 1e-9 one reciprocal and three products,
-// otherwise three positive zeros.
+// squares in x, y, z order; above 1e-9 (and finite) one reciprocal and three
+// products, otherwise three positive zeros.
 int ReferenceNormalize(double& x, double& y, double& z)
 {
     const double len = std::sqrt(x * x + y * y + z * z);
-    if (!(len > 1e-9)) {
+    if (!(len > 1e-9) || std::isinf(len)) {
         x = 0.0;
         y = 0.0;
         z = 0.0;
@@ -104,6 +104,30 @@ TEST(Normalize, LengthMustExceedTheThreshold)
     point v{above, 0.0, 0.0};
     ASSERT_EQ(Normalize(&v), 1);
     EXPECT_NEAR(v.x, 1.0, 1e-15);
+}
+
+// A length that overflows is a failure like a zero one: the zero vector and
+// 0, never a "success" with a zero or NaN vector.
+TEST(Normalize, OverflowingLengthIsAFailure)
+{
+    const double kInf = std::numeric_limits<double>::infinity();
+    const point cases[] = {{1e200, 0.0, 0.0}, {0.0, -1e155, 1e155}, {kInf, 0.0, 0.0},
+                           {1.0, -kInf, 1.0}, {kInf, kInf, kInf}};
+    for (const point& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y << ", " << c.z);
+        point v = c;
+        EXPECT_EQ(Normalize(&v), 0);
+        EXPECT_TRUE(SamePoint(v, kZero));
+        double x = c.x, y = c.y, z = c.z;
+        EXPECT_EQ(Normalize3(&x, &y, &z), 0);
+        EXPECT_EQ(x, 0.0);
+        EXPECT_EQ(y, 0.0);
+        EXPECT_EQ(z, 0.0);
+    }
+    // The largest components whose squares still add up finitely normalise.
+    point v{1e153, 1e153, 1e153};
+    EXPECT_EQ(Normalize(&v), 1);
+    EXPECT_NEAR(v.x, 1.0 / std::sqrt(3.0), 1e-15);
 }
 
 TEST(Normalize, SweepMatchesTheDocumentedFormulaBitForBit)
