@@ -27,6 +27,8 @@ QUILLFORM_API void* QuillformOrdinal(unsigned ordinal);
 /* 9 */ const point* TransformPoint(const point* in, const double* m, point* out);
 
 // Arc tessellation. The array is the caller's: release it with ::operator delete.
+// Null when arc is null (count untouched), and with count 0 when more than
+// 1,000,000 whole chord angles would be needed or the allocator refuses.
 /* 10 */ point* ArcToPoints(const CArc* arc, int* count, double tolerance);
 
 /* 11 */ int UnitDirection(const point* from, const point* to, point* out);
