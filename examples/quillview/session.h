@@ -1,0 +1,34 @@
+// What both commands start with: the module loaded, the drawing read and
+// turned into module objects.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "drawing.h"
+#include "module_api.h"
+#include "options.h"
+#include "scene.h"
+
+namespace quillview {
+
+class Session {
+public:
+    Session() = default;
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // False with a one-line message in *error.
+    bool Open(const Options& options, std::string* error);
+
+    ModuleApi api;
+    Drawing drawing;
+    std::unique_ptr<Scene> scene;  // deleted before the module is unloaded
+    double readMs = 0.0, buildMs = 0.0;
+    double chainTolerance = 0.0;
+};
+
+double NowMs();
+
+}  // namespace quillview
