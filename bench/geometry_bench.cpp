@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #if __has_include(<Eigen/Dense>)
 #include <Eigen/Dense>
 #define QF_HAVE_EIGEN 1
@@ -306,6 +308,9 @@ void BM_LineHitTriangleMollerTrumbore(benchmark::State& state)
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
