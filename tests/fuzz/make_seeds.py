@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Writes the hand-made seed inputs of the fuzz targets into corpus/<target>/.
+
+The byte layout follows fuzz_input.h: a double is a tag byte below 0x80
+followed by its 8 raw bytes (little endian); the targets' scripts read one
+byte per step to choose the operation. Regression inputs found by fuzzing
+live beside these seeds and are not written here.
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def d(x):
+    return b"\x00" + struct.pack("<d", x)
+
+
+def p(x, y, z):
+    return d(x) + d(y) + d(z)
+
+
+def i32(v):
+    return struct.pack("<i", v)
+
+
+def u32(v):
+    return struct.pack("<I", v)
+
+
+def f32(v):
+    return struct.pack("<f", v)
+
+
+def i16(v):
+    return struct.pack("<h", v)
+
+
+def b(*v):
+    return bytes(v)
+
+
+IDENTITY = [1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0]
+
+
+def m(values):
+    return b"".join(d(v) for v in values)
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# --- numbered functions -----------------------------------------------------
+translate = list(IDENTITY)
+translate[12:15] = [1.0, 2.0, 3.0]
+write("fuzz_functions", "vector-basics",
+      b(5) + p(0, 0, 5) + p(3, 4, -7)
+      + b(6) + p(3, 4, 0)
+      + b(6) + p(1e-10, 0, 0)
+      + b(7) + p(2, 0, 0) + p(-2, 0, 0)
+      + b(8)
+      + b(9) + p(1, 1, 1) + m(translate)
+      + b(11) + p(1, 2, 3) + p(1, 2, 3) + b(1)
+      + b(12) + p(0, 0, 5) + p(3, 4, -7) + b(2)
+      + b(15) + p(1, 0, 0) + p(2, 0, 0)
+      + b(16) + p(1, 2, 3) + p(4, 5, 6)
+      + b(17) + p(0, 2, 0) + p(0, 0, 3)
+      + b(18) + d(3) + d(4) + d(5) + d(0) + d(6) + d(12) + d(7)
+      + b(22) + d(-1.0000000000000002))
+write("fuzz_functions", "triangles",
+      b(13) + p(0.25, 0.25, 1) + p(0.25, 0.25, -1) + p(0, 0, 0) + p(1, 0, 0) + p(0, 1, 0) + b(1)
+      + b(13) + p(0, 0, 1) + p(1, 0, 1) + p(0, 0, 0) + p(1, 0, 0) + p(0, 1, 0) + b(2)
+      + b(13) + p(0, 0, 1) + p(0, 0, -1) + p(0, 0, 0) + p(1e-3, 0, 0) + p(0, 1e-3, 0) + b(0)
+      + b(14) + p(0, 0, 0) + p(1, 1, 1) + p(2, 2, 2))
+singular = list(IDENTITY)
+singular[0] = singular[5] = singular[10] = 1e-4
+write("fuzz_functions", "matrices",
+      b(19) + m([0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1]) + b(4)
+      + b(19) + m(IDENTITY) + b(5)
+      + b(19) + m(IDENTITY) + b(6)
+      + b(20) + p(2, 3, 4) + m(translate)
+      + b(20) + p(2, 3, 4) + m(singular)
+      + b(21) + m([2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 8, 0, 0, 0, 0, 1])
+      + b(23) + m(IDENTITY[:9]))
+flat = [800.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0]
+write("fuzz_functions", "views",
+      b(1) + p(100, 50, 0.5) + b(2) + p(100, 50, 0) + b(3) + b(4, 0)
+      + b(0, 1) + m(flat) + m(IDENTITY) + i16(0) + i16(0) + i16(800) + i16(600)
+      + b(1) + p(100, 50, 0.5) + b(3) + b(4, 1)
+      + b(0, 1) + m(IDENTITY) + m(IDENTITY) + i16(-5) + i16(7) + i16(-1) + i16(0)
+      + b(10) + d(0) + d(3.141592653589793) + d(1) + p(0, 0, 0) + p(1, 0, 0) + p(-1, 0, 0)
+      + b(1) + d(0.1))
+
+
+# --- elements ---------------------------------------------------------------
+def line(kind=101, color=0x0000FF00, width=1.0, group=0, s=(0, 0, 0), e=(1, 0, 0)):
+    return i32(kind) + b(0) + u32(color) + f32(width) + b(group) + p(*s) + p(*e)
+
+
+def arc_head(color=0x0000FF00, width=1.0, nohit=None, code=3, r=1.0,
+             s=(1, 0, 0), e=(0, 1, 0), c=(0, 0, 0)):
+    head = i32(102) + u32(color) + f32(width)
+    head += b(0x10) + i16(nohit) if nohit is not None else b(0xFF)
+    return head + b(code) + d(r) + p(*s) + p(*e) + p(*c)
+
+
+write("fuzz_elements", "quarter-arc-after-getangle",
+      b(0) + line(s=(3, -1, 2), e=(1, 4, 2)) + arc_head(r=100, s=(100, 0, 0), e=(0, 100, 0))
+      + b(2) + p(0.70710678, 0.70710678, 5) + p(100 * 0.6, 100 * 0.8, 0) + p(0.25, 0, 0) + b(0))
+write("fuzz_elements", "full-turn-clockwise",
+      b(0) + line(group=1, s=(0, 0, 0), e=(0, 0, 0)) + arc_head(code=2, r=50, s=(50, 0, 0), e=(50, 0, 0))
+      + b(2) + p(0, 50, 0) + p(-50, 0, 0) + p(4e-10, 0, 0) + b(0))
+write("fuzz_elements", "arc-before-getangle",
+      b(0) + line(kind=0, width=-1.0) + arc_head(nohit=1, code=0, r=-1.0)
+      + b(1) + i16(0) + d(0) + d(0) + d(0) + p(1, 0, 0) + p(0.5, 0, 0) + b(0))
+write("fuzz_elements", "zoomed-view",
+      b(1) + m([1e6, 0, 0, 0, 0, 1e6, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]) + m(IDENTITY)
+      + i16(0) + i16(0) + i16(800) + i16(600)
+      + line() + arc_head(r=1.0, s=(1, 0, 0), e=(-1, 0, 0)) + b(2) + p(0, 1, 0) + p(0, 1, 0) + b(0))
+
+
+# --- collections ------------------------------------------------------------
+def base(select=0, color=0x0000FF00, width=1):
+    return b(select) + u32(color) + b(width)
+
+
+def add_line(s, e, group=1, color=0x000000FF):
+    return b(1, 0) + base(color=color) + b(group) + p(*s) + p(*e)
+
+
+def add_arc(r, s, e, c=(0, 0, 0), code=3):
+    return b(2, 2) + base() + b(code) + d(r) + p(*c) + p(*s) + p(*e) + b(1)
+
+
+def new_group(selected=0, color=0x0000FF00):
+    return b(0, 1) + base(color=color) + b(selected)
+
+
+DRAW, BOX, FREESEL, FREE, ENDS, LENGTH = b(8), b(9), b(10), b(11), b(12), b(13)
+write("fuzz_collections", "two-groups-lines-and-arcs",
+      b(0, 0) + ENDS + BOX + LENGTH
+      + new_group(selected=1) + add_line((1, 2, 3), (4, 5, 6)) + add_arc(10, (110, 100, 0), (100, 110, 0), (100, 100, 0))
+      + b(5)
+      + new_group() + add_arc(5, (205, 200, 0), (195, 200, 0), (200, 200, 0), code=2)
+      + add_line((7, 8, 9), (10, 11, 12), group=0)
+      + b(5)
+      + DRAW + BOX + ENDS + LENGTH + FREESEL + DRAW + FREE + BOX + ENDS)
+write("fuzz_collections", "other-kinds-and-null-entries",
+      b(0, 1) + new_group() + b(3, 4, 0x11, 0x22, 0x33, 0x44) + b(4) + b(3, 5, 0, 0, 0, 0) + b(3, 6, 7, 0, 0, 0)
+      + add_line((0, 0, 0), (1, 2, 0)) + b(5) + b(7, 0) + new_group() + b(5)
+      + DRAW + BOX + ENDS + LENGTH + b(14, 0, 1) + FREESEL + FREE)
+write("fuzz_collections", "allocation-refused",
+      b(0, 0) + new_group() + add_line((0, 0, 0), (3, 4, 0)) + b(15, 1)
+      + add_line((1, 1, 1), (2, 2, 2)) + b(5) + new_group() + b(15, 0) + b(5) + b(5)
+      + DRAW + BOX + ENDS + b(15, 1) + FREE + b(15, 0))
+
+
+# --- ArcToPoints -------------------------------------------------------------
+def arc_tp(tol, r=1.0, s=(1, 0, 0), e=(-1, 0, 0), c=(0, 0, 0), code=3, mode=1):
+    return b(mode, code) + d(r) + p(*c) + p(*s) + p(*e) + d(tol)
+
+
+write("fuzz_arc_to_points", "half-turn", arc_tp(0.1))
+write("fuzz_arc_to_points", "half-turn-clockwise", arc_tp(0.1, code=2))
+write("fuzz_arc_to_points", "full-turn", arc_tp(0.1, e=(1, 0, 0)))
+write("fuzz_arc_to_points", "twice-the-radius", arc_tp(2.0, e=(1, 0, 0)))
+write("fuzz_arc_to_points", "tiny-tolerance", arc_tp(1e-13, e=(1, 0, 0)))
+write("fuzz_arc_to_points", "refused-allocation", arc_tp(0.1, mode=7))
+write("fuzz_arc_to_points", "before-getangle",
+      b(0, 3) + d(1.0) + p(0, 0, 0) + p(1, 0, 0) + p(0, 1, 0) + d(0) + d(1.5707963267948966)
+      + d(float("inf")) + d(0.01))
