@@ -1,6 +1,7 @@
 // The composite curve: a chain of curve groups that it owns.
 #include "quillform/curve_cmp.h"
 
+#include "collections/group_drawing.h"
 #include "quillform/arc.h"
 #include "quillform/curve_groop.h"
 #include "quillform/line.h"
@@ -34,19 +35,15 @@ void CCurveCmp::AddTail(CBaseEl* pGroup) { m_list.AddTail(pGroup); }
 
 int CCurveCmp::IsEmpty() const { return m_list.IsEmpty() ? 1 : 0; }
 
-void CCurveCmp::draw()
+void CCurveCmp::draw() const
 {
+    // One reading of the view serves every arc of every group.
+    quillform::ArcSegmentCounter counter;
     for (POSITION pos = m_list.GetHeadPosition(); pos != nullptr;) {
-        CCurveGroop* group = static_cast<CCurveGroop*>(m_list.GetNext(pos));
+        const CCurveGroop* group = static_cast<const CCurveGroop*>(m_list.GetNext(pos));
         if (group == nullptr) continue;
-        if (group->m_bySelect == quillform::kSelectedMark) {
-            const std::uint32_t own = group->m_color;
-            group->m_color = quillform::kSelectionColor;
-            group->draw();
-            group->m_color = own;
-        } else {
-            group->draw();
-        }
+        const bool selected = group->m_bySelect == quillform::kSelectedMark;
+        quillform::DrawGroup(*group, selected ? quillform::kSelectionColor : group->m_color, counter);
     }
 }
 
@@ -56,10 +53,11 @@ EncircleBox* CCurveCmp::GetBox()
 {
     if (m_list.IsEmpty()) return &m_box;
     // Merging into the empty box takes the first group's box whole.
+    quillform::ArcSegmentCounter counter;
     EncircleBox box = quillform::EmptyBox();
     for (POSITION pos = m_list.GetHeadPosition(); pos != nullptr;) {
         const CCurveGroop* group = static_cast<const CCurveGroop*>(m_list.GetNext(pos));
-        if (group != nullptr) quillform::MergeBox(box, group->GetBox());
+        if (group != nullptr) quillform::MergeBox(box, quillform::GroupBox(*group, counter));
     }
     m_box = box;
     return &m_box;

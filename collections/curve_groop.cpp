@@ -1,7 +1,9 @@
 // The curve group: a chain of lines and arcs that draw, bound and measure
-// as one path. Members are told apart by their kind code alone.
+// as one path. Members are told apart by their kind code alone. The view is
+// read once per draw or box, not once per arc.
 #include "quillform/curve_groop.h"
 
+#include "collections/group_drawing.h"
 #include "quillform/arc.h"
 #include "quillform/line.h"
 
@@ -21,46 +23,18 @@ POSITION CCurveGroop::AddTail(CBaseEl* pEl) { return m_list.AddTail(pEl); }
 
 int CCurveGroop::IsEmpty() const { return m_list.IsEmpty() ? 1 : 0; }
 
-void CCurveGroop::draw()
+void CCurveGroop::draw() const
 {
-    for (POSITION pos = m_list.GetHeadPosition(); pos != nullptr;) {
-        CBaseEl* el = static_cast<CBaseEl*>(m_list.GetNext(pos));
-        if (el == nullptr) continue;
-        if (el->m_nType == kLineType) {
-            CLine* line = static_cast<CLine*>(el);
-            if (line->m_bGroupColor != 0) {
-                const std::uint32_t own = line->m_color;
-                line->m_color = m_color;
-                line->draw();
-                line->m_color = own;
-            } else {
-                line->draw();
-            }
-        } else if (el->m_nType == kArcType) {
-            CArc* arc = static_cast<CArc*>(el);
-            const std::uint32_t own = arc->m_color;
-            arc->m_color = m_color;
-            arc->draw();
-            arc->m_color = own;
-        }
-    }
+    quillform::ArcSegmentCounter counter;
+    quillform::DrawGroup(*this, m_color, counter);
 }
 
 void CCurveGroop::redraw() const {}
 
 EncircleBox CCurveGroop::GetBox() const
 {
-    // Merging into the empty box takes the first member's box whole.
-    EncircleBox box = quillform::EmptyBox();
-    for (POSITION pos = m_list.GetHeadPosition(); pos != nullptr;) {
-        const CBaseEl* el = static_cast<const CBaseEl*>(m_list.GetNext(pos));
-        if (el == nullptr) continue;
-        if (el->m_nType == kLineType)
-            quillform::MergeBox(box, static_cast<const CLine*>(el)->GetBox());
-        else if (el->m_nType == kArcType)
-            quillform::MergeBox(box, static_cast<const CArc*>(el)->GetBox());
-    }
-    return box;
+    quillform::ArcSegmentCounter counter;
+    return quillform::GroupBox(*this, counter);
 }
 
 double CCurveGroop::GetLength() const

@@ -1,14 +1,12 @@
 // The circular-arc element.
 #include "quillform/arc.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <limits>
 
 #include "elements/arc_segment_count.h"
-#include "elements/arc_strip.h"
 #include "elements/element_color.h"
+#include "elements/element_drawing.h"
 #include "geom/vector.h"
 #include "quillform/functions.h"
 
@@ -65,48 +63,17 @@ double CArc::GetAngle()
 
 void CArc::draw() const
 {
+    // The colour goes first: the chord count reads the view, and the strip
+    // follows it.
     quillform::ApplyElementColor(m_color);
-    const int count = quillform::ArcSegmentCount(m_dRadius, m_dSweep);
-    quillform::ArcStrip strip(*this, count);
-
-    glLineWidth(m_fWidth);
-    glBegin(GL_LINE_STRIP);
-    glVertex3d(m_ptStart.x, m_ptStart.y, m_ptStart.z);
-    for (int i = 0; i < count; ++i) {
-        strip.Next();
-        glVertex3d(strip.x(), strip.y(), m_ptCenter.z);
-    }
-    glEnd();
+    quillform::DrawArcStrip(*this, quillform::ArcSegmentCount(m_dRadius, m_dSweep));
 }
 
 void CArc::redraw() const {}
 
 EncircleBox CArc::GetBox() const
 {
-    const int count = quillform::ArcSegmentCount(m_dRadius, m_dSweep);
-    quillform::ArcStrip strip(*this, count);
-
-    EncircleBox box;
-    box.xmax = box.xmin = m_ptStart.x;
-    box.ymax = box.ymin = m_ptStart.y;
-    box.zmax = box.zmin = m_ptStart.z;
-    if (m_ptEnd.z > box.zmax) box.zmax = m_ptEnd.z;
-    if (m_ptCenter.z > box.zmax) box.zmax = m_ptCenter.z;
-    if (m_ptEnd.z < box.zmin) box.zmin = m_ptEnd.z;
-    if (m_ptCenter.z < box.zmin) box.zmin = m_ptCenter.z;
-
-    for (int i = 0; i < count; ++i) {
-        strip.Next();
-        if (strip.x() < box.xmin)
-            box.xmin = strip.x();
-        else if (strip.x() > box.xmax)
-            box.xmax = strip.x();
-        if (strip.y() < box.ymin)
-            box.ymin = strip.y();
-        else if (strip.y() > box.ymax)
-            box.ymax = strip.y();
-    }
-    return box;
+    return quillform::ArcStripBox(*this, quillform::ArcSegmentCount(m_dRadius, m_dSweep));
 }
 
 double CArc::GetLength() const { return m_dRadius * std::fabs(m_dSweep); }

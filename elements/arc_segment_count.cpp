@@ -37,10 +37,4 @@ int ArcSegmentCountForWidth(double radius, double sweep, double width20)
     return n > m ? n : m;
 }
 
-int ArcSegmentCount(double radius, double sweep)
-{
-    if (radius < 0.0 || std::isnan(radius) || std::isnan(sweep)) return 1;
-    return ArcSegmentCountForWidth(radius, sweep, TwentyPixelWorldWidth());
-}
-
 }  // namespace quillform

@@ -1,26 +1,16 @@
 // The straight-segment element.
 #include "quillform/line.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
-#include "elements/element_color.h"
+#include "elements/element_drawing.h"
 #include "quillform/functions.h"
 
 CLine::CLine() : m_bGroupColor(0), m_ptEnd{0.0, 0.0, 0.0}, m_ptStart{0.0, 0.0, 0.0} {}
 
 CLine::~CLine() = default;
 
-void CLine::draw() const
-{
-    quillform::ApplyElementColor(m_color);
-    glLineWidth(m_fWidth);
-    glBegin(GL_LINES);
-    glVertex3d(m_ptStart.x, m_ptStart.y, m_ptStart.z);
-    glVertex3d(m_ptEnd.x, m_ptEnd.y, m_ptEnd.z);
-    glEnd();
-}
+void CLine::draw() const { quillform::DrawLine(*this, m_color); }
 
 void CLine::redraw() const {}
 

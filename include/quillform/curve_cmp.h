@@ -20,7 +20,7 @@ public:
     int IsEmpty() const;
 
     // Draws the groups head to tail, selected ones in the selection colour.
-    void draw();
+    void draw() const;
     // Does nothing.
     void redraw() const;
 

@@ -21,7 +21,7 @@ public:
     int IsEmpty() const;
 
     // Draws the members head to tail, lending them the group's colour.
-    void draw();
+    void draw() const;
     // Does nothing.
     void redraw() const;
 

@@ -262,6 +262,89 @@ TEST_F(CurveCmpTest, DestructionFreesTheGroups)
     EXPECT_EQ(DestroyedIds(), (std::vector<int>{1, 2}));
 }
 
+// The drawing calls of a composite without the view queries.
+std::vector<GlCall> DrawingCalls(const qftest::GlRecording& rec)
+{
+    std::vector<GlCall> out;
+    for (const GlCall& c : rec.calls())
+        if (c.kind != GlCall::kGetDoublev && c.kind != GlCall::kGetIntegerv) out.push_back(c);
+    return out;
+}
+
+bool SameCalls(const std::vector<GlCall>& a, const std::vector<GlCall>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].kind != b[i].kind || a[i].mode != b[i].mode ||
+            std::memcmp(a[i].f, b[i].f, sizeof a[i].f) != 0 ||
+            std::memcmp(a[i].v, b[i].v, sizeof a[i].v) != 0)
+            return false;
+    }
+    return true;
+}
+
+// A composite reads the view once per draw and per box, and gives exactly
+// the calls and the box its elements give when each is drawn alone in its
+// lent colour.
+TEST_F(CurveCmpTest, ViewIsReadOnceAndEveryCallIsTheElementsOwn)
+{
+    CCurveCmp cmp;
+    std::vector<CArc*> arcs;
+    for (int g = 0; g < 4; ++g) {
+        CCurveGroop* group = new CCurveGroop;
+        group->m_color = 0x00102030u * static_cast<std::uint32_t>(g + 1);
+        group->m_bySelect = g == 2 ? quillform::kSelectedMark : 0;
+        for (int e = 0; e < 3; ++e) {
+            CArc* arc = NewArc(g * 10 + e, {100.0 * g, 50.0 * e, 0.5 * e}, 5.0 + 30 * e, 15 * e, 200 - 20 * g,
+                               e == 1 ? 2 : 3);
+            arcs.push_back(arc);
+            group->AddTail(arc);
+            CLine* line = NewLine(100 + g * 10 + e, {1.0 * g, 2.0 * e, 0}, {3.0 * g, -4.0 * e, 1});
+            line->m_bGroupColor = static_cast<std::uint8_t>(e % 2);
+            line->m_color = 0x00ABCDEFu;
+            group->AddTail(line);
+        }
+        cmp.AddTail(group);
+    }
+    for (double zoom : {1.0, 0.2, 25.0}) {
+        SCOPED_TRACE(zoom);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-400 / zoom, 400 / zoom, -300 / zoom, 300 / zoom, -10, 10);
+
+        qftest::GlRecording together;
+        cmp.draw();
+        EXPECT_EQ(together.Of(GlCall::kGetIntegerv).size(), 2u);  // one ScreenToWorld pair
+
+        qftest::GlRecording alone;
+        EncircleBox box = quillform::EmptyBox();
+        for (POSITION gp = cmp.m_list.GetHeadPosition(); gp != nullptr;) {
+            CCurveGroop* group = static_cast<CCurveGroop*>(cmp.m_list.GetNext(gp));
+            const std::uint32_t colour =
+                group->m_bySelect == quillform::kSelectedMark ? quillform::kSelectionColor : group->m_color;
+            for (POSITION ep = group->m_list.GetHeadPosition(); ep != nullptr;) {
+                CBaseEl* el = static_cast<CBaseEl*>(group->m_list.GetNext(ep));
+                const std::uint32_t own = el->m_color;
+                if (el->m_nType == quillform::kArcType) {
+                    el->m_color = colour;
+                    static_cast<CArc*>(el)->draw();
+                    quillform::MergeBox(box, static_cast<CArc*>(el)->GetBox());
+                } else {
+                    if (static_cast<CLine*>(el)->m_bGroupColor) el->m_color = colour;
+                    static_cast<CLine*>(el)->draw();
+                    quillform::MergeBox(box, static_cast<CLine*>(el)->GetBox());
+                }
+                el->m_color = own;
+            }
+        }
+        EXPECT_TRUE(SameCalls(DrawingCalls(together), DrawingCalls(alone)));
+
+        qftest::GlRecording boxing;
+        EXPECT_TRUE(SameBox(*cmp.GetBox(), box));
+        EXPECT_EQ(boxing.Of(GlCall::kGetIntegerv).size(), 2u);
+    }
+}
+
 TEST_F(CurveCmpTest, AddTailWithoutStorageLeavesTheGroupWithTheCaller)
 {
     CCurveCmp cmp;
