@@ -36,9 +36,11 @@ public:
         if (code == 0) {
             previous_ = current_;
             current_ = value;
+            previousInEntities_ = currentInEntities_;
+            currentInEntities_ = section_ == "ENTITIES" && value != "ENDSEC";
+            if (currentInEntities_ && !IsHandled(value)) ++drawing_->unsupported[value];
             if (value == "SECTION") expectSection_ = true;
-            else if (section_ == "ENTITIES" && !IsHandled(value))
-                ++drawing_->unsupported[value];
+            if (value == "ENDSEC") section_.clear();
         } else if (code == 2 && expectSection_) {
             section_ = value;
             expectSection_ = false;
@@ -134,7 +136,9 @@ private:
                name == "ENDSEC" || name == "VERTEX" || name == "SEQEND";
     }
 
-    bool InModelEntities() const { return section_ == "ENTITIES"; }
+    // The entity being handed over was announced in the ENTITIES section (not
+    // in a block definition).
+    bool InModelEntities() const { return previousInEntities_; }
 
     void Skip(const std::string& what) { ++drawing_->degenerate[what]; }
 
@@ -225,6 +229,7 @@ private:
     Drawing* drawing_;
     std::string previous_, current_, section_;
     bool expectSection_ = false;
+    bool previousInEntities_ = false, currentInEntities_ = false;
     std::unordered_map<std::string, std::uint32_t> layerColor_;
     std::unordered_map<std::string, std::size_t> layerIndex_;
     std::vector<std::vector<bool>> byLayer_;

@@ -14,45 +14,43 @@ namespace quillview {
 namespace {
 
 // The plain members carry their C++ names in the module's dynamic symbol
-// table. On this ABI (Itanium C++, x86-64 and the other Linux targets) a
-// non-virtual member function is an ordinary function whose first argument is
-// the object, and none of the members bound here returns a record by value,
-// so the bound pointer has exactly the member's calling convention.
-struct MemberName {
-    const char* symbol;
-    void** slot;
-};
-
-template <typename F>
-void** Slot(F* f)
+// table. On this ABI (Itanium C++, as on every Linux target) a non-virtual
+// member function is an ordinary function whose first argument is the
+// object, and none of the members bound here returns a record by value, so
+// the flat pointer has exactly the member's calling convention. The name is
+// "_ZN" (or "_ZNK" for a const member) followed by the class, member and
+// argument part given here.
+template <typename M>
+bool Bind(void* handle, FlatMember<M>* slot, const char* nameTail, std::string* missing)
 {
-    return reinterpret_cast<void**>(f);
+    const std::string name = std::string(Flat<M>::isConst ? "_ZNK" : "_ZN") + nameTail;
+    void* address = dlsym(handle, name.c_str());
+    if (address == nullptr) {
+        *missing = name;
+        return false;
+    }
+    *slot = reinterpret_cast<FlatMember<M>>(address);
+    return true;
 }
+
+#define QUILLVIEW_BIND(field, member, tail) \
+    Bind<decltype(&member)>(api->handle, &api->field, tail, missing)
 
 bool BindMembers(ModuleApi* api, std::string* missing)
 {
-    const MemberName names[] = {
-        {"_ZN4CArc8GetAngleEv", Slot(&api->arcGetAngle)},
-        {"_ZN11CCurveGroop7AddTailEP7CBaseEl", Slot(&api->groupAddTail)},
-        {"_ZNK11CCurveGroop9GetLengthEv", Slot(&api->groupGetLength)},
-        {"_ZN9CCurveCmp7AddTailEP7CBaseEl", Slot(&api->compositeAddTail)},
-        {"_ZN9CCurveCmp4drawEv", Slot(&api->compositeDraw)},
-        {"_ZN9CCurveCmp6GetBoxEv", Slot(&api->compositeGetBox)},
-        {"_ZN9CCurveCmp7FreeSelEv", Slot(&api->compositeFreeSel)},
-        {"_ZNK9CCurveCmp10GetFirstPtEP5point", Slot(&api->compositeGetFirstPt)},
-        {"_ZNK9CCurveCmp8GetEndPtEP5point", Slot(&api->compositeGetEndPt)},
-        {"_ZNK9CCurveCmp9GetLengthEv", Slot(&api->compositeGetLength)},
-    };
-    for (const MemberName& m : names) {
-        void* address = dlsym(api->handle, m.symbol);
-        if (address == nullptr) {
-            *missing = m.symbol;
-            return false;
-        }
-        *m.slot = address;
-    }
-    return true;
+    return QUILLVIEW_BIND(arcGetAngle, CArc::GetAngle, "4CArc8GetAngleEv") &&
+           QUILLVIEW_BIND(groupAddTail, CCurveGroop::AddTail, "11CCurveGroop7AddTailEP7CBaseEl") &&
+           QUILLVIEW_BIND(groupGetLength, CCurveGroop::GetLength, "11CCurveGroop9GetLengthEv") &&
+           QUILLVIEW_BIND(compositeAddTail, CCurveCmp::AddTail, "9CCurveCmp7AddTailEP7CBaseEl") &&
+           QUILLVIEW_BIND(compositeDraw, CCurveCmp::draw, "9CCurveCmp4drawEv") &&
+           QUILLVIEW_BIND(compositeGetBox, CCurveCmp::GetBox, "9CCurveCmp6GetBoxEv") &&
+           QUILLVIEW_BIND(compositeFreeSel, CCurveCmp::FreeSel, "9CCurveCmp7FreeSelEv") &&
+           QUILLVIEW_BIND(compositeGetFirstPt, CCurveCmp::GetFirstPt, "9CCurveCmp10GetFirstPtEP5point") &&
+           QUILLVIEW_BIND(compositeGetEndPt, CCurveCmp::GetEndPt, "9CCurveCmp8GetEndPtEP5point") &&
+           QUILLVIEW_BIND(compositeGetLength, CCurveCmp::GetLength, "9CCurveCmp9GetLengthEv");
 }
+
+#undef QUILLVIEW_BIND
 
 bool Exists(const std::string& path)
 {

@@ -9,6 +9,24 @@
 
 namespace quillview {
 
+// A member function type R (C::*)(A...) [const] as the plain function type
+// R (*)([const] C*, A...), and whether the member is const (which its
+// exported name records).
+template <typename M>
+struct Flat;
+template <typename R, typename C, typename... A>
+struct Flat<R (C::*)(A...)> {
+    using type = R (*)(C*, A...);
+    static constexpr bool isConst = false;
+};
+template <typename R, typename C, typename... A>
+struct Flat<R (C::*)(A...) const> {
+    using type = R (*)(const C*, A...);
+    static constexpr bool isConst = true;
+};
+template <typename M>
+using FlatMember = typename Flat<M>::type;
+
 struct ModuleApi {
     void* handle = nullptr;
     std::string path;
@@ -18,17 +36,19 @@ struct ModuleApi {
     CRuntimeClass* groupClass = nullptr;
     CRuntimeClass* compositeClass = nullptr;
 
-    // Non-virtual members, called with the object as first argument.
-    double (*arcGetAngle)(CArc*) = nullptr;
-    POSITION (*groupAddTail)(CCurveGroop*, CBaseEl*) = nullptr;
-    double (*groupGetLength)(const CCurveGroop*) = nullptr;
-    void (*compositeAddTail)(CCurveCmp*, CBaseEl*) = nullptr;
-    void (*compositeDraw)(CCurveCmp*) = nullptr;
-    EncircleBox* (*compositeGetBox)(CCurveCmp*) = nullptr;
-    void (*compositeFreeSel)(CCurveCmp*) = nullptr;
-    void (*compositeGetFirstPt)(const CCurveCmp*, point*) = nullptr;
-    void (*compositeGetEndPt)(const CCurveCmp*, point*) = nullptr;
-    double (*compositeGetLength)(const CCurveCmp*) = nullptr;
+    // Non-virtual members, called with the object as first argument. The
+    // types follow the headers' declarations (const members take a const
+    // object).
+    FlatMember<decltype(&CArc::GetAngle)> arcGetAngle = nullptr;
+    FlatMember<decltype(&CCurveGroop::AddTail)> groupAddTail = nullptr;
+    FlatMember<decltype(&CCurveGroop::GetLength)> groupGetLength = nullptr;
+    FlatMember<decltype(&CCurveCmp::AddTail)> compositeAddTail = nullptr;
+    FlatMember<decltype(&CCurveCmp::draw)> compositeDraw = nullptr;
+    FlatMember<decltype(&CCurveCmp::GetBox)> compositeGetBox = nullptr;
+    FlatMember<decltype(&CCurveCmp::FreeSel)> compositeFreeSel = nullptr;
+    FlatMember<decltype(&CCurveCmp::GetFirstPt)> compositeGetFirstPt = nullptr;
+    FlatMember<decltype(&CCurveCmp::GetEndPt)> compositeGetEndPt = nullptr;
+    FlatMember<decltype(&CCurveCmp::GetLength)> compositeGetLength = nullptr;
 
     // Numbered functions.
     int (*screenToWorld)(const point*, point*) = nullptr;                // 1
