@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -211,6 +212,56 @@ TEST(InvertMatrix, ToTheLastBitAgainstTheCofactorConstruction)
         EXPECT_TRUE(Same(in_place.e, ok ? ref.e : m.e)) << trial;
     }
     EXPECT_GT(inverted, 2000);
+}
+
+// Entries far beyond any drawing's scale, infinities and NaNs, where
+// products of entries overflow: the inverse is still the construction's,
+// bit for bit, whatever it holds.
+TEST(InvertMatrix, ExtremeEntriesMatchTheCofactorConstruction)
+{
+    const double kInf = std::numeric_limits<double>::infinity();
+    const double extremes[] = {1e100, -1e100, std::nextafter(1e100, 1e300), 1e120, -1e155,
+                               1e-200, 1e300, kInf, -kInf, std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 rng(1234);
+    std::uniform_int_distribution<int> pick(0, 15);
+    std::uniform_int_distribution<int> which(0, static_cast<int>(std::size(extremes)) - 1);
+    int inverted = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        Mat m = RandomMatrix(rng, trial);
+        for (int n = trial % 3; n >= 0; --n) m.e[pick(rng)] = extremes[which(rng)];
+        Mat ref = Filled(7.0), dst = Filled(7.0);
+        const bool ok = RefInvert(m.e, ref.e);
+        EXPECT_EQ(InvertMatrix(m.e, dst.e), ok ? 1 : 0) << trial;
+        EXPECT_TRUE(Same(dst.e, ref.e)) << trial;
+        inverted += ok;
+    }
+    EXPECT_GT(inverted, 100);
+
+    // A diagonal of 1e200 and 1e-200: determinant 1, cofactors out of range.
+    const Mat wide = Diagonal(1e200, 1e-200, 1, 1);
+    Mat ref, dst;
+    ASSERT_TRUE(RefInvert(wide.e, ref.e));
+    EXPECT_EQ(InvertMatrix(wide.e, dst.e), 1);
+    EXPECT_TRUE(Same(dst.e, ref.e));
+}
+
+// Integer matrices whose cofactors cancel to exact zeros of either sign.
+TEST(InvertMatrix, ZeroCofactorsKeepTheirSign)
+{
+    std::mt19937_64 rng(99);
+    std::uniform_int_distribution<int> small(-2, 2);
+    int withZeroCofactor = 0;
+    for (int trial = 0; trial < 5000; ++trial) {
+        Mat m;
+        for (double& x : m.e) x = small(rng) == 0 ? (trial % 2 ? -0.0 : 0.0) : small(rng);
+        Mat ref = Filled(7.0), dst = Filled(7.0);
+        const bool ok = RefInvert(m.e, ref.e);
+        EXPECT_EQ(InvertMatrix(m.e, dst.e), ok ? 1 : 0) << trial;
+        EXPECT_TRUE(Same(dst.e, ref.e)) << trial;
+        if (ok)
+            for (double x : ref.e) withZeroCofactor += x == 0.0 && std::signbit(x);
+    }
+    EXPECT_GT(withZeroCofactor, 100);  // negative zeros did reach the results
 }
 
 TEST(InvTransformPoint, DocumentedValues)
