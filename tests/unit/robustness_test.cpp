@@ -21,6 +21,30 @@ bool SameBits(const point& a, const point& b) { return std::memcmp(&a, &b, sizeo
 
 class Robustness : public qftest::GlTest {};
 
+// Every normalising function fails the same way on a vector that is not a
+// number or whose length is infinite: the zero vector and 0.
+TEST(RobustnessVectors, NormalisingFunctionsFailOnNonNumbersAndInfinities)
+{
+    const point zero{0.0, 0.0, 0.0};
+    for (double bad : {kNaN, -kNaN, kInf, -kInf}) {
+        SCOPED_TRACE(bad);
+        double x = 1.0, y = bad, z = 2.0;
+        EXPECT_EQ(Normalize3(&x, &y, &z), 0);
+        EXPECT_TRUE(x == 0.0 && y == 0.0 && z == 0.0);
+
+        const point from{0.0, 0.0, 0.0}, to{bad, 1.0, 0.0};
+        point dir{7.0, 7.0, 7.0};
+        EXPECT_EQ(UnitDirection(&from, &to, &dir), 0);
+        EXPECT_TRUE(SameBits(dir, zero));
+
+        // (1, 0, 0) x (0, bad, 1): components bad * 1 and the like.
+        const point a{1.0, 0.0, 0.0}, b{0.0, bad, 1.0};
+        point n{7.0, 7.0, 7.0};
+        EXPECT_EQ(UnitCross(&a, &b, &n), 0);
+        EXPECT_TRUE(SameBits(n, zero));
+    }
+}
+
 // A host that sets the geometry and the code but never calls GetAngle: the
 // derived members keep the constructor's zeros, so the arc has no sweep.
 TEST_F(Robustness, ArcUsedBeforeGetAngle)
