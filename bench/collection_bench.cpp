@@ -1,12 +1,25 @@
-// The composite curve's draw path against the identical call stream issued
-// directly: 1,000 groups of 10 mixed lines and arcs in an 800 x 600 view.
-// The ratio of the two medians is the library's overhead.
+// The composite curve's draw and box paths against their references in the
+// same run.
+//
+//   BM_CompositeDraw/<groups>/<visible>           CCurveCmp::draw of <groups> groups of
+//                                                 ten mixed lines and arcs;
+//   BM_CompositeDrawReference/<groups>/<visible>  the identical call stream (glColor3f,
+//                                                 glLineWidth, glBegin, the same vertices,
+//                                                 glEnd) worked out in advance;
+//   visible 1: the drawing fills the 800 x 600 view; 0: it lies outside the
+//   view, so rasterisation drops out and the CPU side of the path remains.
+//   BM_CompositeBox/<groups>                      CCurveCmp::GetBox;
+//   BM_CompositeBoxReference/<groups>             the same vertices by the turn rule with
+//                                                 their extremes taken inline and the view
+//                                                 read once for the whole drawing.
+// The ratio of each pair's medians is the library's overhead.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "elements/arc_segment_count.h"
@@ -24,23 +37,34 @@ void EnsureContext()
             std::fprintf(stderr, "no OpenGL context: %s\n", why.c_str());
             std::exit(1);
         }
-        qftest::ResetGlState();
         return true;
     }();
     (void)ready;
 }
 
-// A composite of `groups` groups, each of five lines and five arcs
-// alternating, laid out on a grid inside the view.
+// The test view, moved far off the drawing when it is to be invisible. A
+// translation leaves the world size of a pixel, and so every chord count,
+// as it is.
+void SetView(bool visible)
+{
+    qftest::ResetGlState();
+    if (!visible) glTranslated(1.0e5, 1.0e5, 0.0);
+}
+
+// A composite of `groups` groups on a grid that fills the view, each of five
+// lines and five arcs alternating; every seventh group selected, every other
+// line in its group's colour.
 CCurveCmp* MakeDrawing(int groups)
 {
+    const int columns = static_cast<int>(std::ceil(std::sqrt(groups * 4.0 / 3.0)));
+    const double pitch = 760.0 / columns;
     CCurveCmp* cmp = new CCurveCmp;
     for (int g = 0; g < groups; ++g) {
         CCurveGroop* group = new CCurveGroop;
-        group->m_color = 0x00000000u + static_cast<std::uint32_t>(g * 2654435761u) % 0x00FFFFFFu;
+        group->m_color = static_cast<std::uint32_t>(g * 2654435761u) & 0x00FFFFFFu;
         group->m_bySelect = g % 7 == 0 ? quillform::kSelectedMark : 0;
-        const double ox = 20.0 + (g % 40) * 19.0;
-        const double oy = 20.0 + (g / 40) * 22.0;
+        const double ox = 20.0 + (g % columns) * pitch;
+        const double oy = 20.0 + (g / columns) * pitch;
         for (int e = 0; e < 10; ++e) {
             if (e % 2 == 0) {
                 CLine* line = new CLine;
@@ -55,9 +79,10 @@ CCurveCmp* MakeDrawing(int groups)
                 arc->m_dRadius = 2.0 + e;
                 arc->m_ptCenter = point{ox, oy, 0.0};
                 arc->m_ptStart = point{ox + arc->m_dRadius, oy, 0.0};
-                const double a = 0.3 * e;
-                arc->m_ptEnd = point{ox + arc->m_dRadius * std::cos(a), oy + arc->m_dRadius * std::sin(a), 0.0};
-                arc->m_cArcDir = 3;
+                const double a = 0.6 * e;
+                arc->m_ptEnd = point{ox + arc->m_dRadius * std::cos(a),
+                                     oy + arc->m_dRadius * std::sin(a), 0.0};
+                arc->m_cArcDir = static_cast<std::int8_t>(e % 3 == 0 ? 2 : 3);
                 arc->GetAngle();
                 group->AddTail(arc);
             }
@@ -67,7 +92,7 @@ CCurveCmp* MakeDrawing(int groups)
     return cmp;
 }
 
-// The calls the composite makes, worked out ahead: one primitive per element.
+// One primitive of the call stream, worked out ahead.
 struct Primitive {
     float rgb[3];
     float width;
@@ -81,7 +106,7 @@ struct Stream {
     std::vector<double> xyz;
 };
 
-void AddColour(Primitive& p, std::uint32_t c)
+void SetColour(Primitive& p, std::uint32_t c)
 {
     const double k = 0.00392156862745098;
     p.rgb[0] = static_cast<float>((c & 0xFFu) * k);
@@ -89,47 +114,74 @@ void AddColour(Primitive& p, std::uint32_t c)
     p.rgb[2] = static_cast<float>((c >> 16) * k);
 }
 
+template <typename Fn>
+void ForEachElement(const CCurveCmp& cmp, Fn fn)
+{
+    for (POSITION gp = cmp.m_list.GetHeadPosition(); gp != nullptr;) {
+        const CCurveGroop* group = static_cast<const CCurveGroop*>(cmp.m_list.GetNext(gp));
+        const std::uint32_t colour = group->m_bySelect == quillform::kSelectedMark
+                                         ? quillform::kSelectionColor
+                                         : group->m_color;
+        for (POSITION ep = group->m_list.GetHeadPosition(); ep != nullptr;)
+            fn(static_cast<const CBaseEl*>(group->m_list.GetNext(ep)), colour);
+    }
+}
+
 Stream Precompute(const CCurveCmp& cmp)
 {
     Stream s;
-    for (POSITION gp = cmp.m_list.GetHeadPosition(); gp != nullptr;) {
-        const CCurveGroop* group = static_cast<const CCurveGroop*>(cmp.m_list.GetNext(gp));
-        const std::uint32_t groupColour =
-            group->m_bySelect == quillform::kSelectedMark ? quillform::kSelectionColor : group->m_color;
-        for (POSITION ep = group->m_list.GetHeadPosition(); ep != nullptr;) {
-            const CBaseEl* el = static_cast<const CBaseEl*>(group->m_list.GetNext(ep));
-            Primitive p{};
-            p.width = el->m_fWidth;
-            p.first = s.xyz.size() / 3;
-            if (el->m_nType == quillform::kLineType) {
-                const CLine* line = static_cast<const CLine*>(el);
-                AddColour(p, line->m_bGroupColor ? groupColour : line->m_color);
-                p.mode = GL_LINES;
-                s.xyz.insert(s.xyz.end(), {line->m_ptStart.x, line->m_ptStart.y, line->m_ptStart.z,
-                                           line->m_ptEnd.x, line->m_ptEnd.y, line->m_ptEnd.z});
-            } else {
-                const CArc* arc = static_cast<const CArc*>(el);
-                AddColour(p, groupColour);
-                p.mode = GL_LINE_STRIP;
-                const int count = quillform::ArcSegmentCount(arc->m_dRadius, arc->m_dSweep);
-                quillform::ArcStrip strip(*arc, count);
-                s.xyz.insert(s.xyz.end(), {arc->m_ptStart.x, arc->m_ptStart.y, arc->m_ptStart.z});
-                for (int i = 0; i < count; ++i) {
-                    strip.Next();
-                    s.xyz.insert(s.xyz.end(), {strip.x(), strip.y(), arc->m_ptCenter.z});
-                }
+    ForEachElement(cmp, [&](const CBaseEl* el, std::uint32_t colour) {
+        Primitive p{};
+        p.width = el->m_fWidth;
+        p.first = s.xyz.size() / 3;
+        if (el->m_nType == quillform::kLineType) {
+            const CLine* line = static_cast<const CLine*>(el);
+            SetColour(p, line->m_bGroupColor ? colour : line->m_color);
+            p.mode = GL_LINES;
+            s.xyz.insert(s.xyz.end(), {line->m_ptStart.x, line->m_ptStart.y, line->m_ptStart.z,
+                                       line->m_ptEnd.x, line->m_ptEnd.y, line->m_ptEnd.z});
+        } else {
+            const CArc* arc = static_cast<const CArc*>(el);
+            SetColour(p, colour);
+            p.mode = GL_LINE_STRIP;
+            const int count = quillform::ArcSegmentCount(arc->m_dRadius, arc->m_dSweep);
+            quillform::ArcStrip strip(*arc, count);
+            s.xyz.insert(s.xyz.end(), {arc->m_ptStart.x, arc->m_ptStart.y, arc->m_ptStart.z});
+            for (int i = 0; i < count; ++i) {
+                strip.Next();
+                s.xyz.insert(s.xyz.end(), {strip.x(), strip.y(), arc->m_ptCenter.z});
             }
-            p.count = s.xyz.size() / 3 - p.first;
-            s.prims.push_back(p);
         }
-    }
+        p.count = s.xyz.size() / 3 - p.first;
+        s.prims.push_back(p);
+    });
     return s;
+}
+
+void Issue(const Stream& s)
+{
+    for (const Primitive& p : s.prims) {
+        glColor3f(p.rgb[0], p.rgb[1], p.rgb[2]);
+        glLineWidth(p.width);
+        glBegin(p.mode);
+        const double* v = &s.xyz[3 * p.first];
+        for (std::size_t i = 0; i < p.count; ++i, v += 3) glVertex3d(v[0], v[1], v[2]);
+        glEnd();
+    }
+}
+
+void SetCounters(benchmark::State& state, const Stream& s)
+{
+    state.counters["elements"] = static_cast<double>(s.prims.size());
+    state.counters["vertices"] = static_cast<double>(s.xyz.size() / 3);
 }
 
 void BM_CompositeDraw(benchmark::State& state)
 {
     EnsureContext();
+    SetView(state.range(1) != 0);
     CCurveCmp* cmp = MakeDrawing(static_cast<int>(state.range(0)));
+    SetCounters(state, Precompute(*cmp));
     for (auto _ : state) {
         cmp->draw();
         glFinish();
@@ -140,24 +192,129 @@ void BM_CompositeDraw(benchmark::State& state)
 void BM_CompositeDrawReference(benchmark::State& state)
 {
     EnsureContext();
+    SetView(state.range(1) != 0);
     CCurveCmp* cmp = MakeDrawing(static_cast<int>(state.range(0)));
     const Stream s = Precompute(*cmp);
     delete cmp;
+    SetCounters(state, s);
     for (auto _ : state) {
-        for (const Primitive& p : s.prims) {
-            glColor3f(p.rgb[0], p.rgb[1], p.rgb[2]);
-            glLineWidth(p.width);
-            glBegin(p.mode);
-            const double* v = &s.xyz[3 * p.first];
-            for (std::size_t i = 0; i < p.count; ++i, v += 3) glVertex3d(v[0], v[1], v[2]);
-            glEnd();
-        }
+        Issue(s);
         glFinish();
     }
 }
 
-BENCHMARK(BM_CompositeDraw)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompositeDrawReference)->Arg(1000)->Unit(benchmark::kMillisecond);
+// The arcs and lines of a drawing as plain records, for the inline box.
+struct FlatArc {
+    double cx, cy, sx, sy, sz, ez, cz, radius, sweep;
+};
+
+struct FlatLine {
+    point s, e;
+};
+
+struct FlatDrawing {
+    std::vector<FlatArc> arcs;
+    std::vector<FlatLine> lines;
+};
+
+FlatDrawing Flatten(const CCurveCmp& cmp)
+{
+    FlatDrawing f;
+    ForEachElement(cmp, [&](const CBaseEl* el, std::uint32_t) {
+        if (el->m_nType == quillform::kLineType) {
+            const CLine* line = static_cast<const CLine*>(el);
+            f.lines.push_back(FlatLine{line->m_ptStart, line->m_ptEnd});
+        } else {
+            const CArc* a = static_cast<const CArc*>(el);
+            f.arcs.push_back(FlatArc{a->m_ptCenter.x, a->m_ptCenter.y, a->m_ptStart.x,
+                                     a->m_ptStart.y, a->m_ptStart.z, a->m_ptEnd.z,
+                                     a->m_ptCenter.z, a->m_dRadius, a->m_dSweep});
+        }
+    });
+    return f;
+}
+
+// The drawing's box with the view read once and every arc's vertices turned
+// and compared inline.
+EncircleBox InlineBox(const FlatDrawing& f)
+{
+    const double width20 = quillform::TwentyPixelWorldWidth();
+    EncircleBox box = quillform::EmptyBox();
+    for (const FlatLine& l : f.lines) {
+        const EncircleBox b{l.s.x > l.e.x ? l.s.x : l.e.x, l.s.x < l.e.x ? l.s.x : l.e.x,
+                            l.s.y > l.e.y ? l.s.y : l.e.y, l.s.y < l.e.y ? l.s.y : l.e.y,
+                            l.s.z > l.e.z ? l.s.z : l.e.z, l.s.z < l.e.z ? l.s.z : l.e.z};
+        quillform::MergeBox(box, b);
+    }
+    for (const FlatArc& a : f.arcs) {
+        const int count = quillform::ArcSegmentCountForWidth(a.radius, a.sweep, width20);
+        const double step = a.sweep / count;
+        const double c = std::cos(step);
+        const double s = std::sin(step);
+        double x = a.sx, y = a.sy;
+        EncircleBox b{x, x, y, y, a.sz, a.sz};
+        if (a.ez > b.zmax) b.zmax = a.ez;
+        if (a.cz > b.zmax) b.zmax = a.cz;
+        if (a.ez < b.zmin) b.zmin = a.ez;
+        if (a.cz < b.zmin) b.zmin = a.cz;
+        for (int i = 0; i < count; ++i) {
+            const double dx = x - a.cx;
+            const double dy = y - a.cy;
+            x = a.cx + dx * c - dy * s;
+            y = a.cy + dx * s + dy * c;
+            if (x < b.xmin)
+                b.xmin = x;
+            else if (x > b.xmax)
+                b.xmax = x;
+            if (y < b.ymin)
+                b.ymin = y;
+            else if (y > b.ymax)
+                b.ymax = y;
+        }
+        quillform::MergeBox(box, b);
+    }
+    return box;
+}
+
+void BM_CompositeBox(benchmark::State& state)
+{
+    EnsureContext();
+    SetView(true);
+    CCurveCmp* cmp = MakeDrawing(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(cmp->GetBox()->xmax);
+    delete cmp;
+}
+
+void BM_CompositeBoxReference(benchmark::State& state)
+{
+    EnsureContext();
+    SetView(true);
+    CCurveCmp* cmp = MakeDrawing(static_cast<int>(state.range(0)));
+    const FlatDrawing flat = Flatten(*cmp);
+    // The reference must find the library's box, bit for bit.
+    const EncircleBox expected = *cmp->GetBox();
+    const EncircleBox got = InlineBox(flat);
+    delete cmp;
+    if (std::memcmp(&expected, &got, sizeof got) != 0) {
+        state.SkipWithError("the inline box differs from CCurveCmp::GetBox");
+        return;
+    }
+    for (auto _ : state) {
+        EncircleBox box = InlineBox(flat);
+        benchmark::DoNotOptimize(box.xmax);
+    }
+}
+
+void DrawSizes(benchmark::internal::Benchmark* b)
+{
+    for (int groups : {10, 100, 1000, 10000})
+        for (int visible : {1, 0}) b->Args({groups, visible});
+}
+
+BENCHMARK(BM_CompositeDraw)->Apply(DrawSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositeDrawReference)->Apply(DrawSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositeBox)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositeBoxReference)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
