@@ -9,6 +9,8 @@ void DrawGroup(const CCurveGroop& group, std::uint32_t colour, ArcSegmentCounter
 {
     for (POSITION pos = group.m_list.GetHeadPosition(); pos != nullptr;) {
         const CBaseEl* el = static_cast<const CBaseEl*>(group.m_list.GetNext(pos));
+        // The next member is fetched while this one's calls run in the driver.
+        if (pos != nullptr) __builtin_prefetch(group.m_list.GetAt(pos));
         if (el == nullptr) continue;
         if (el->m_nType == kLineType) {
             const CLine* line = static_cast<const CLine*>(el);
