@@ -1,0 +1,37 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails unless the executable's import table (objdump -p) imports ordinals 1
+# to 20 from quillform.dll by number and none of the twenty by name.
+execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "objdump -p failed on ${EXE}")
+endif()
+# The block of one DLL: from its "DLL Name:" line to the blank line after.
+string(FIND "${dump}" "DLL Name: quillform.dll" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${EXE} imports nothing from quillform.dll")
+endif()
+string(SUBSTRING "${dump}" ${at} -1 block)
+string(REGEX REPLACE "\n\n.*" "" block "${block}")
+# By ordinal: "<entry with the top bit set>  <ordinal in hex> <none>"; by
+# name: "<vma>  <hint>  <name>".
+string(REGEX MATCHALL "\n\t8[0-9a-f]+\t +[0-9a-f]+ +<none>" byOrdinal "${block}")
+set(ordinals "")
+foreach(row ${byOrdinal})
+  string(REGEX MATCH "([0-9a-f]+) +<none>" _ "${row}")
+  math(EXPR n "0x${CMAKE_MATCH_1}")
+  list(APPEND ordinals ${n})
+endforeach()
+foreach(n RANGE 1 20)
+  if(NOT n IN_LIST ordinals)
+    message(FATAL_ERROR "ordinal ${n} is not imported by number:\n${block}")
+  endif()
+endforeach()
+foreach(name ScreenToWorld WorldToScreen GetPixelSize GetAxisScreenDirs PtDistance Normalize
+             VectorAngle ZeroVectorAngle TransformPoint ArcToPoints UnitDirection PtDistance2D
+             LineHitTriangle TriangleArea UnitCross VectorSub VectorCross Normalize3 SplitMatrix
+             InvTransformPoint)
+  if(block MATCHES "[ \t]${name}\n")
+    message(FATAL_ERROR "${name} is imported by name:\n${block}")
+  endif()
+endforeach()
+message(STATUS "the twenty imported by ordinal")

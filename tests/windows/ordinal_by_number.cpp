@@ -1,0 +1,23 @@
+// QuillformOrdinal for a Windows host test: the DLL exports no resolver,
+// since the loader binds by number itself, so the test's by-number reference
+// is GetProcAddress with the ordinal on the loaded quillform.dll.
+//
+// The test calls QuillformOrdinal as a DLL import, through the import
+// pointer __imp_QuillformOrdinal; defining that pointer here satisfies it.
+#include <windows.h>
+
+namespace {
+
+void* ByOrdinal(unsigned ordinal)
+{
+    if (ordinal < 1 || ordinal > 20) return nullptr;
+    HMODULE module = GetModuleHandleA("quillform.dll");
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal)));
+}
+
+}  // namespace
+
+extern "C" {
+void* (*__imp_QuillformOrdinal)(unsigned) = &ByOrdinal;
+}
