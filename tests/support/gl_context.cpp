@@ -1,12 +1,82 @@
 #include "gl_context.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#endif
 #include <GL/gl.h>
 
 #include <string>
 
 namespace qftest {
+
+#ifdef _WIN32
+
+namespace {
+
+// Windows: a hidden 800 x 600 window and a WGL context on it (wine's
+// opengl32 passes it on to the X server's GLX).
+struct Context {
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    HGLRC context = nullptr;
+    std::string error;
+};
+
+Context Create()
+{
+    Context c;
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc{};
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = instance;
+    wc.lpszClassName = "QuillformTestGl";
+    if (RegisterClassA(&wc) == 0) {
+        c.error = "RegisterClass failed";
+        return c;
+    }
+    RECT rect{0, 0, 800, 600};
+    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
+    // No WS_VISIBLE: the window is never shown.
+    c.window = CreateWindowA("QuillformTestGl", "QuillformTestGl", WS_OVERLAPPEDWINDOW, 0, 0,
+                             rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                             instance, nullptr);
+    if (c.window == nullptr) {
+        c.error = "CreateWindow failed";
+        return c;
+    }
+    c.dc = GetDC(c.window);
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 24;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    const int format = ChoosePixelFormat(c.dc, &pfd);
+    if (format == 0 || !SetPixelFormat(c.dc, format, &pfd)) {
+        c.error = "no OpenGL pixel format for the window";
+        return c;
+    }
+    c.context = wglCreateContext(c.dc);
+    if (c.context == nullptr) c.error = "wglCreateContext failed";
+    return c;
+}
+
+}  // namespace
+
+bool MakeGlContextCurrent(std::string* why)
+{
+    static Context c = Create();
+    if (c.error.empty() && !wglMakeCurrent(c.dc, c.context)) c.error = "wglMakeCurrent failed";
+    if (!c.error.empty() && why != nullptr) *why = c.error;
+    return c.error.empty();
+}
+
+#else
 
 namespace {
 
@@ -63,6 +133,8 @@ bool MakeGlContextCurrent(std::string* why)
     if (!c.error.empty() && why != nullptr) *why = c.error;
     return c.error.empty();
 }
+
+#endif
 
 void ResetGlState()
 {
