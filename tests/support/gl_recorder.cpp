@@ -1,8 +1,22 @@
 #include "gl_recorder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstdlib>
+
+#ifdef _WIN32
+// Windows: code calls OpenGL through import pointers (__imp_glColor3f and so
+// on), so the recorder's entry points get their own names and the import
+// pointers, defined below, lead to them; the real entry points are
+// opengl32.dll's.
+#define QF_RECORDED(name) qfRecorded_##name
+#else
+#define QF_RECORDED(name) name
+#endif
 
 namespace qftest {
 
@@ -19,7 +33,11 @@ void Record(const GlCall& call)
 template <typename Fn>
 Fn* Real(const char* name)
 {
+#ifdef _WIN32
+    void* sym = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("opengl32.dll"), name));
+#else
     void* sym = dlsym(RTLD_NEXT, name);
+#endif
     if (sym == nullptr) std::abort();
     return reinterpret_cast<Fn*>(sym);
 }
@@ -52,7 +70,7 @@ using qftest::GlCall;
 
 extern "C" {
 
-void glColor3f(GLfloat red, GLfloat green, GLfloat blue)
+void QF_RECORDED(glColor3f)(GLfloat red, GLfloat green, GLfloat blue)
 {
     static auto real = qftest::Real<void(GLfloat, GLfloat, GLfloat)>("glColor3f");
     GlCall c{GlCall::kColor3f};
@@ -63,7 +81,7 @@ void glColor3f(GLfloat red, GLfloat green, GLfloat blue)
     real(red, green, blue);
 }
 
-void glLineWidth(GLfloat width)
+void QF_RECORDED(glLineWidth)(GLfloat width)
 {
     static auto real = qftest::Real<void(GLfloat)>("glLineWidth");
     GlCall c{GlCall::kLineWidth};
@@ -72,7 +90,7 @@ void glLineWidth(GLfloat width)
     real(width);
 }
 
-void glBegin(GLenum mode)
+void QF_RECORDED(glBegin)(GLenum mode)
 {
     static auto real = qftest::Real<void(GLenum)>("glBegin");
     GlCall c{GlCall::kBegin};
@@ -81,7 +99,7 @@ void glBegin(GLenum mode)
     real(mode);
 }
 
-void glVertex3d(GLdouble x, GLdouble y, GLdouble z)
+void QF_RECORDED(glVertex3d)(GLdouble x, GLdouble y, GLdouble z)
 {
     static auto real = qftest::Real<void(GLdouble, GLdouble, GLdouble)>("glVertex3d");
     GlCall c{GlCall::kVertex3d};
@@ -92,14 +110,14 @@ void glVertex3d(GLdouble x, GLdouble y, GLdouble z)
     real(x, y, z);
 }
 
-void glEnd(void)
+void QF_RECORDED(glEnd)(void)
 {
     static auto real = qftest::Real<void()>("glEnd");
     qftest::Record(GlCall{GlCall::kEnd});
     real();
 }
 
-void glGetDoublev(GLenum pname, GLdouble* params)
+void QF_RECORDED(glGetDoublev)(GLenum pname, GLdouble* params)
 {
     static auto real = qftest::Real<void(GLenum, GLdouble*)>("glGetDoublev");
     GlCall c{GlCall::kGetDoublev};
@@ -108,7 +126,7 @@ void glGetDoublev(GLenum pname, GLdouble* params)
     real(pname, params);
 }
 
-void glGetIntegerv(GLenum pname, GLint* params)
+void QF_RECORDED(glGetIntegerv)(GLenum pname, GLint* params)
 {
     static auto real = qftest::Real<void(GLenum, GLint*)>("glGetIntegerv");
     GlCall c{GlCall::kGetIntegerv};
@@ -116,5 +134,15 @@ void glGetIntegerv(GLenum pname, GLint* params)
     qftest::Record(c);
     real(pname, params);
 }
+
+#ifdef _WIN32
+void (*__imp_glColor3f)(GLfloat, GLfloat, GLfloat) = &QF_RECORDED(glColor3f);
+void (*__imp_glLineWidth)(GLfloat) = &QF_RECORDED(glLineWidth);
+void (*__imp_glBegin)(GLenum) = &QF_RECORDED(glBegin);
+void (*__imp_glVertex3d)(GLdouble, GLdouble, GLdouble) = &QF_RECORDED(glVertex3d);
+void (*__imp_glEnd)(void) = &QF_RECORDED(glEnd);
+void (*__imp_glGetDoublev)(GLenum, GLdouble*) = &QF_RECORDED(glGetDoublev);
+void (*__imp_glGetIntegerv)(GLenum, GLint*) = &QF_RECORDED(glGetIntegerv);
+#endif
 
 }  // extern "C"
