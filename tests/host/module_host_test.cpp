@@ -1,12 +1,34 @@
 // The module as a host sees it: loaded with dlopen, its classes found by
 // name through the framework, its functions bound by number.
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "quillform/quillform.h"
+
+#ifdef _WIN32
+#include <string>
+
+#include "win_loader.h"
+
+namespace {
+
+// The loader calls below, made with LoadLibrary, GetProcAddress and
+// FreeLibrary.
+constexpr int RTLD_NOW = 0;
+constexpr int RTLD_LOCAL = 0;
+
+void* dlopen(const char* path, int) { return qftest::win::Load(path); }
+int dlclose(void* module) { return qftest::win::Free(module) ? 0 : 1; }
+void* dlsym(void* module, const char* name) { return qftest::win::ByName(module, name); }
+std::string dlerror() { return "LoadLibrary error " + std::to_string(qftest::win::LastError()); }
+
+}  // namespace
+#endif
 
 namespace {
 
@@ -59,6 +81,13 @@ TEST(ModuleHost, ClassesAreKnownOnlyWhileTheModuleIsLoaded)
     for (const ClassCase& c : kClasses) EXPECT_EQ(CRuntimeClass::FromName(c.name), nullptr) << c.name;
 }
 
+#ifdef _WIN32
+// Windows: the export table binds by number itself, so the DLL exports no
+// resolver; GetProcAddress with the ordinal stands in for it.
+void* g_module = nullptr;
+void* ByOrdinal(unsigned n) { return n >= 1 && n <= 20 ? qftest::win::ByOrdinal(g_module, n) : nullptr; }
+#endif
+
 TEST(ModuleHost, NumberedFunctionsAreBoundByOrdinal)
 {
     void* module = OpenModule();
@@ -66,7 +95,13 @@ TEST(ModuleHost, NumberedFunctionsAreBoundByOrdinal)
     EXPECT_EQ(dlsym(module, "PtDistance"), nullptr);
     EXPECT_EQ(dlsym(module, "Normalize"), nullptr);
 
+#ifdef _WIN32
+    EXPECT_EQ(dlsym(module, "QuillformOrdinal"), nullptr);
+    g_module = module;
+    auto ordinal = &ByOrdinal;
+#else
     auto ordinal = reinterpret_cast<void* (*)(unsigned)>(dlsym(module, "QuillformOrdinal"));
+#endif
     ASSERT_NE(ordinal, nullptr);
     EXPECT_EQ(ordinal(0), nullptr);
     EXPECT_EQ(ordinal(21), nullptr);
