@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Sets up the machine, then builds and runs the whole test suite twice:
-# the release build and the AddressSanitizer + UndefinedBehaviorSanitizer
-# build, both with warnings as errors.
+# Sets up the machine, then runs every check the project has:
+#   1. the whole test suite as a release build and as an AddressSanitizer +
+#      UndefinedBehaviorSanitizer build, both with warnings as errors;
+#   2. the Windows build (mingw-w64), its suite run under wine;
+#   3. the fuzz targets, each for a bounded time (FUZZ_SECONDS, default 60);
+#   4. valgrind memcheck over the tests that need no OpenGL context and over
+#      the sample host's renders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,3 +17,12 @@ for preset in release sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== windows"
+bash scripts/test-windows.sh
+
+echo "== fuzz"
+bash scripts/fuzz.sh
+
+echo "== memcheck"
+bash scripts/memcheck.sh
