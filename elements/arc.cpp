@@ -114,9 +114,15 @@ int CArc::PtOnArc(const point* pt) const
     constexpr double eps = 1e-15;
 
     if (m_cArcDir != 2 && m_cArcDir != 3) return 0;
-    // A full turn (start and end at one bearing) holds every bearing; a
-    // bearing that is not a number (a point or centre with NaN) is none.
-    if (s == e) return std::isnan(a) ? 0 : 1;
+    // Start and end at one bearing: a full turn holds every bearing, while
+    // an arc whose sweep is still 0 (GetAngle has not run) holds only that
+    // one. A bearing that is not a number (a point or centre with NaN) is
+    // none.
+    if (s == e) {
+        if (std::isnan(a)) return 0;
+        if (m_dSweep != 0.0) return 1;
+        return s - eps < a && a < s + eps ? 1 : 0;
+    }
     bool hit;
     if (m_cArcDir == 2)  // clockwise, from s down to e
         hit = s > e ? (e - eps < a && a < s + eps) : (a < s + eps || a > e - eps);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <limits>
 #include <new>
 #include <random>
@@ -317,12 +318,20 @@ TEST_F(ArcToPointsTest, RefusedAllocationReturnsNullWithCountZero)
 TEST_F(ArcToPointsTest, ArcIsNotChanged)
 {
     SetArc(arc, {1, 2, 3}, 5.0, {6, 2, 3}, {1, 7, 3}, 2);
-    unsigned char before[sizeof(CArc)];
-    std::memcpy(before, static_cast<const void*>(&arc), sizeof before);
+    // Every member the library sets or reads is unchanged (the host's own
+    // storage is left unset by the constructor, so the whole record is not
+    // compared).
+    auto members = [](const CArc& a) {
+        return std::make_tuple(a.m_nType, a.m_bySelect, a.m_color, a.m_fWidth, a.m_nNoHit, a.m_nDir,
+                               a.m_dEndAngle, a.m_dStAngle, a.m_cArcDir, a.m_dSweep, a.m_dRadius,
+                               a.m_ptEnd.x, a.m_ptEnd.y, a.m_ptEnd.z, a.m_ptCenter.x, a.m_ptCenter.y,
+                               a.m_ptCenter.z, a.m_ptStart.x, a.m_ptStart.y, a.m_ptStart.z);
+    };
+    const auto before = members(arc);
     int count = 0;
     point* pts = ArcToPoints(&arc, &count, 0.05);
     ASSERT_NE(pts, nullptr);
-    EXPECT_EQ(std::memcmp(before, static_cast<const void*>(&arc), sizeof before), 0);
+    EXPECT_TRUE(before == members(arc));
     ::operator delete(pts);
 }
 

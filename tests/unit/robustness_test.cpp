@@ -78,10 +78,13 @@ TEST_F(Robustness, ArcUsedBeforeGetAngle)
     EXPECT_TRUE(SameBits(arc.GetStUnitVector(), point{0, 0, 0}));
     EXPECT_TRUE(SameBits(arc.GetEndUnitVector(), point{0, 0, 0}));
 
-    // Both bearings read 0, which is a full turn: every point of the circle
-    // is on it, and nothing off the circle.
-    const point onCircle{400.0, 200.0, 0.0}, offCircle{400.0, 300.0, 0.0};
-    EXPECT_EQ(arc.PtOnArc(&onCircle), 1);
+    // Both bearings read 0 but the sweep is still 0: not a full turn. Only
+    // the point at bearing 0 is on it; the rest of the circle and anything
+    // off it are not.
+    const point atStart{500.0, 300.0, 0.0}, onCircle{400.0, 200.0, 0.0},
+        offCircle{400.0, 300.0, 0.0};
+    EXPECT_EQ(arc.PtOnArc(&atStart), 1);
+    EXPECT_EQ(arc.PtOnArc(&onCircle), 0);
     EXPECT_EQ(arc.PtOnArc(&offCircle), 0);
 
     int count = -1;
