@@ -10,7 +10,9 @@ OffscreenContext::~OffscreenContext()
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
     if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display is left initialised: the process ends soon after, and
+    // eglTerminate would unmap Mesa's driver, whose allocations it holds to
+    // the end would then reach the leak checker without their library's name.
 }
 
 bool OffscreenContext::Create(int width, int height, std::string* error)

@@ -19,6 +19,11 @@ double NowMs()
 
 Session::~Session()
 {
+    Close();
+}
+
+void Session::Close()
+{
     scene.reset();
     UnloadModule(&api);
 }

@@ -21,6 +21,8 @@ public:
 
     // False with a one-line message in *error.
     bool Open(const Options& options, std::string* error);
+    // Deletes the objects, then unloads the module.
+    void Close();
 
     ModuleApi api;
     Drawing drawing;

@@ -29,7 +29,6 @@ struct WindowState {
     std::size_t nextKey = 0;
     bool pressed = false, dragging = false;
     int pressX = 0, pressY = 0, lastX = 0, lastY = 0;
-    int exitStatus = 0;
 };
 
 WindowState* g_state = nullptr;
@@ -59,10 +58,15 @@ void ZoomAbout(int mx, int my, double factor)
     glutPostRedisplay();
 }
 
-void Quit(int status)
+// Ends the process from inside the main loop, after freeing the drawing and
+// unloading the module. Leaving the loop instead would close the X display
+// and with it unmap Mesa's driver, whose allocations held until exit would
+// then reach the leak checker without their library's name.
+[[noreturn]] void Quit(int status)
 {
-    g_state->exitStatus = status;
-    glutLeaveMainLoop();
+    std::fflush(stdout);
+    g_state->session->Close();
+    std::exit(status);
 }
 
 void Keyboard(unsigned char key, int, int)
@@ -213,8 +217,9 @@ int RunShow(const Options& options)
     glutMouseFunc(Mouse);
     glutMotionFunc(Motion);
     glutMainLoop();
+    // Only a closed window gets here.
     g_state = nullptr;
-    return state.exitStatus;
+    return 0;
 }
 
 }  // namespace quillview
