@@ -10,6 +10,7 @@
 
 #include "elements/arc_segment_count.h"
 #include "gl_context.h"
+#include "gl_reference.h"
 #include "gl_recorder.h"
 
 namespace {
@@ -105,18 +106,7 @@ TEST(ArcSegmentCount, SweepOfInputsMatchesTheRestatedRule)
 
 class ArcSegmentCountView : public qftest::GlTest {};
 
-double DirectWidth20()
-{
-    GLdouble mv[16], pr[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    double x0 = 0.0, y0 = 0.0, z0 = 0.0, x1 = 0.0, y1 = 0.0, z1 = 0.0;
-    gluUnProject(0.0, 0.0, 0.0, mv, pr, vp, &x0, &y0, &z0);
-    gluUnProject(20.0, 0.0, 0.0, mv, pr, vp, &x1, &y1, &z1);
-    return std::fabs(x1 - x0);
-}
+using qftest::DirectWidth20;
 
 void SetOrtho(double width, double height)
 {
