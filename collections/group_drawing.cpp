@@ -5,12 +5,39 @@
 
 namespace quillform {
 
+namespace {
+
+// Walks a group's entries head to tail, fetching the entry three places
+// ahead: the members lie wherever the host allocated them, and a draw or box
+// spends too little time on each to hide the wait for the next one.
+class MemberWalk {
+public:
+    explicit MemberWalk(const CPtrList& list)
+        : m_list(list), m_pos(list.GetHeadPosition()), m_ahead(m_pos)
+    {
+        for (int k = 0; k < 3 && m_ahead != nullptr; ++k) __builtin_prefetch(m_list.GetNext(m_ahead));
+    }
+
+    bool Done() const { return m_pos == nullptr; }
+
+    const CBaseEl* Next()
+    {
+        if (m_ahead != nullptr) __builtin_prefetch(m_list.GetNext(m_ahead));
+        return static_cast<const CBaseEl*>(m_list.GetNext(m_pos));
+    }
+
+private:
+    const CPtrList& m_list;
+    POSITION m_pos;
+    POSITION m_ahead;
+};
+
+}  // namespace
+
 void DrawGroup(const CCurveGroop& group, std::uint32_t colour, ArcSegmentCounter& counter)
 {
-    for (POSITION pos = group.m_list.GetHeadPosition(); pos != nullptr;) {
-        const CBaseEl* el = static_cast<const CBaseEl*>(group.m_list.GetNext(pos));
-        // The next member is fetched while this one's calls run in the driver.
-        if (pos != nullptr) __builtin_prefetch(group.m_list.GetAt(pos));
+    for (MemberWalk walk(group.m_list); !walk.Done();) {
+        const CBaseEl* el = walk.Next();
         if (el == nullptr) continue;
         if (el->m_nType == kLineType) {
             const CLine* line = static_cast<const CLine*>(el);
@@ -28,8 +55,8 @@ EncircleBox GroupBox(const CCurveGroop& group, ArcSegmentCounter& counter)
 {
     // Merging into the empty box takes the first member's box whole.
     EncircleBox box = EmptyBox();
-    for (POSITION pos = group.m_list.GetHeadPosition(); pos != nullptr;) {
-        const CBaseEl* el = static_cast<const CBaseEl*>(group.m_list.GetNext(pos));
+    for (MemberWalk walk(group.m_list); !walk.Done();) {
+        const CBaseEl* el = walk.Next();
         if (el == nullptr) continue;
         if (el->m_nType == kLineType) {
             MergeBox(box, static_cast<const CLine*>(el)->GetBox());
