@@ -174,9 +174,6 @@ public:
         return node->data;
     }
 
-    // The entry at a position, which stays where it is.
-    void* GetAt(POSITION position) const { return reinterpret_cast<const CNode*>(position)->data; }
-
     // Appends newElement and returns its position; null, with the list
     // unchanged, when no node can be allocated.
     POSITION AddTail(void* newElement);
