@@ -5,7 +5,7 @@
 
 namespace quillview {
 
-// The colour word of AutoCAD colour index aci (1 to 255). Index 7 (and
+// The colour word of DXF colour index aci (1 to 255). Index 7 (and
 // anything outside 1..255) is white, as on a dark background.
 std::uint32_t AciColor(int aci);
 
