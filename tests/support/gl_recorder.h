@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct GlCall {
     float f[3] = {0, 0, 0};   // glColor3f's arguments, glLineWidth's in f[0]
     double v[3] = {0, 0, 0};  // glVertex3d's arguments
 };
+
+// A recorded glColor3f's three arguments.
+inline std::array<float, 3> ColorOf(const GlCall& call) { return {call.f[0], call.f[1], call.f[2]}; }
 
 struct Vertex {
     double x, y, z;

@@ -5,7 +5,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace qftest {
 
@@ -22,6 +24,16 @@ inline double DirectWidth20()
     gluUnProject(0.0, 0.0, 0.0, mv, pr, vp, &x0, &y0, &z0);
     gluUnProject(20.0, 0.0, 0.0, mv, pr, vp, &x1, &y1, &z1);
     return std::fabs(x1 - x0);
+}
+
+// The glColor3f arguments the element colour rule gives for a colour word
+// 0x00BBGGRR: each byte times the double nearest 1/255, then one conversion
+// to float; blue is the word shifted by 16 without a mask.
+inline std::array<float, 3> ExpectedRgb(std::uint32_t c)
+{
+    const double k = 0.00392156862745098;
+    return {static_cast<float>((c & 0xFFu) * k), static_cast<float>(((c >> 8) & 0xFFu) * k),
+            static_cast<float>((c >> 16) * k)};
 }
 
 }  // namespace qftest

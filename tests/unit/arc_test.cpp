@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -565,13 +566,10 @@ TEST_F(ArcDraw, ColourAndWidthStayCurrent)
         a.m_fWidth = widths[i];
         qftest::GlRecording rec;
         a.draw();
-        const double k = 0.00392156862745098;
-        const float ref[3] = {static_cast<float>((words[i] & 0xFF) * k),
-                              static_cast<float>(((words[i] >> 8) & 0xFF) * k),
-                              static_cast<float>((words[i] >> 16) * k)};
+        const std::array<float, 3> ref = qftest::ExpectedRgb(words[i]);
         const std::vector<GlCall> colors = rec.Of(GlCall::kColor3f);
         ASSERT_EQ(colors.size(), 1u);
-        EXPECT_EQ(std::memcmp(colors[0].f, ref, sizeof ref), 0) << i;
+        EXPECT_EQ(std::memcmp(colors[0].f, ref.data(), sizeof ref), 0) << i;
         const std::vector<GlCall> lw = rec.Of(GlCall::kLineWidth);
         ASSERT_EQ(lw.size(), 1u);
         EXPECT_EQ(lw[0].f[0], widths[i]);
@@ -579,7 +577,7 @@ TEST_F(ArcDraw, ColourAndWidthStayCurrent)
         GLfloat color[4], width = 0.0f;
         glGetFloatv(GL_CURRENT_COLOR, color);
         glGetFloatv(GL_LINE_WIDTH, &width);
-        EXPECT_EQ(std::memcmp(color, ref, sizeof ref), 0) << i;
+        EXPECT_EQ(std::memcmp(color, ref.data(), sizeof ref), 0) << i;
         EXPECT_EQ(width, widths[i]);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         EXPECT_EQ(a.m_color, words[i]);

@@ -8,6 +8,7 @@
 
 #include "alloc_hooks.h"
 #include "gl_context.h"
+#include "gl_reference.h"
 #include "gl_recorder.h"
 #include "quillform/quillform.h"
 #include "tracked_elements.h"
@@ -19,15 +20,6 @@ using qftest::GlCall;
 using qftest::NewArc;
 using qftest::NewLine;
 using qftest::TrackedGroup;
-
-std::array<float, 3> Rgb(std::uint32_t c)
-{
-    const double k = 0.00392156862745098;
-    return {static_cast<float>((c & 0xFF) * k), static_cast<float>(((c >> 8) & 0xFF) * k),
-            static_cast<float>((c >> 16) * k)};
-}
-
-std::array<float, 3> Rgb(const GlCall& call) { return {call.f[0], call.f[1], call.f[2]}; }
 
 bool SameBox(const EncircleBox& a, const EncircleBox& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -98,10 +90,10 @@ TEST_F(CurveCmpTest, SelectedGroupDrawsInTheSelectionColour)
     cmp.draw();
     const auto colours = rec.Of(GlCall::kColor3f);
     ASSERT_EQ(colours.size(), 4u);
-    EXPECT_EQ(Rgb(colours[0]), Rgb(0x0000FFFF));
-    EXPECT_EQ(Rgb(colours[1]), Rgb(0x0000FFFF));
-    EXPECT_EQ(Rgb(colours[2]), Rgb(0x000000FF));
-    EXPECT_EQ(Rgb(colours[3]), Rgb(0x00FF0000));
+    EXPECT_EQ(qftest::ColorOf(colours[0]), qftest::ExpectedRgb(0x0000FFFF));
+    EXPECT_EQ(qftest::ColorOf(colours[1]), qftest::ExpectedRgb(0x0000FFFF));
+    EXPECT_EQ(qftest::ColorOf(colours[2]), qftest::ExpectedRgb(0x000000FF));
+    EXPECT_EQ(qftest::ColorOf(colours[3]), qftest::ExpectedRgb(0x00FF0000));
     EXPECT_EQ(selected->m_color, 0x0000FF00u);
     EXPECT_EQ(plain->m_color, 0x00FF0000u);
     EXPECT_EQ(arc->m_color, 0x0000FF00u);

@@ -7,6 +7,7 @@
 
 #include "alloc_hooks.h"
 #include "gl_context.h"
+#include "gl_reference.h"
 #include "gl_recorder.h"
 #include "quillform/quillform.h"
 #include "tracked_elements.h"
@@ -17,16 +18,6 @@ using qftest::DestroyedIds;
 using qftest::GlCall;
 using qftest::NewArc;
 using qftest::NewLine;
-
-// The glColor3f arguments the colour rule gives for a colour word.
-std::array<float, 3> Rgb(std::uint32_t c)
-{
-    const double k = 0.00392156862745098;
-    return {static_cast<float>((c & 0xFF) * k), static_cast<float>(((c >> 8) & 0xFF) * k),
-            static_cast<float>((c >> 16) * k)};
-}
-
-std::array<float, 3> Rgb(const GlCall& call) { return {call.f[0], call.f[1], call.f[2]}; }
 
 void ExpectSameBox(const EncircleBox& a, const EncircleBox& b)
 {
@@ -116,9 +107,9 @@ TEST_F(CurveGroopTest, DrawLendsTheGroupColourAndPutsItBack)
 
     const auto colours = rec.Of(GlCall::kColor3f);
     ASSERT_EQ(colours.size(), 3u);
-    EXPECT_EQ(Rgb(colours[0]), Rgb(0x000000FF));
-    EXPECT_EQ(Rgb(colours[1]), Rgb(0x0000FF00));
-    EXPECT_EQ(Rgb(colours[2]), Rgb(0x0000FF00));
+    EXPECT_EQ(qftest::ColorOf(colours[0]), qftest::ExpectedRgb(0x000000FF));
+    EXPECT_EQ(qftest::ColorOf(colours[1]), qftest::ExpectedRgb(0x0000FF00));
+    EXPECT_EQ(qftest::ColorOf(colours[2]), qftest::ExpectedRgb(0x0000FF00));
     const auto widths = rec.Of(GlCall::kLineWidth);
     ASSERT_EQ(widths.size(), 3u);
     EXPECT_EQ(widths[0].f[0], 3.0f);

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "gl_context.h"
+#include "gl_reference.h"
 #include "gl_recorder.h"
 #include "quillform/line.h"
 
@@ -30,16 +32,6 @@ struct HostLine : CLine {
         m_ptEnd = e;
     }
 };
-
-// The colour rule restated: each byte times the double nearest 1/255, as a
-// float; blue is the word shifted right by 16 without a mask.
-void RefColor(std::uint32_t c, float out[3])
-{
-    const double k = 0.00392156862745098;
-    out[0] = static_cast<float>(static_cast<double>(c & 0xFFu) * k);
-    out[1] = static_cast<float>(static_cast<double>((c >> 8) & 0xFFu) * k);
-    out[2] = static_cast<float>(static_cast<double>(c >> 16) * k);
-}
 
 TEST(LineElement, ConstructorZeroesBothPoints)
 {
@@ -192,9 +184,8 @@ TEST_F(LineDraw, EmitsOneSegmentStartFirstInItsColourAndWidth)
     const std::vector<GlCall>& calls = rec.calls();
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].kind, GlCall::kColor3f);
-    float ref[3];
-    RefColor(0x00336699, ref);
-    EXPECT_EQ(std::memcmp(calls[0].f, ref, sizeof ref), 0);
+    const std::array<float, 3> ref = qftest::ExpectedRgb(0x00336699);
+    EXPECT_EQ(std::memcmp(calls[0].f, ref.data(), sizeof ref), 0);
     EXPECT_EQ(calls[1].kind, GlCall::kLineWidth);
     EXPECT_EQ(calls[1].f[0], 2.5f);
     EXPECT_EQ(calls[2].kind, GlCall::kBegin);
@@ -213,7 +204,7 @@ TEST_F(LineDraw, EmitsOneSegmentStartFirstInItsColourAndWidth)
     GLfloat color[4], width = 0.0f;
     glGetFloatv(GL_CURRENT_COLOR, color);
     glGetFloatv(GL_LINE_WIDTH, &width);
-    EXPECT_EQ(std::memcmp(color, ref, sizeof ref), 0);
+    EXPECT_EQ(std::memcmp(color, ref.data(), sizeof ref), 0);
     EXPECT_EQ(width, 2.5f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
@@ -261,9 +252,8 @@ TEST_F(LineDraw, ColourRuleForTheDocumentedWords)
         l.m_color = word;
         qftest::GlRecording rec;
         l.draw();
-        float ref[3];
-        RefColor(word, ref);
-        ASSERT_EQ(std::memcmp(rec.Of(GlCall::kColor3f).at(0).f, ref, sizeof ref), 0) << word;
+        const std::array<float, 3> ref = qftest::ExpectedRgb(word);
+        ASSERT_EQ(std::memcmp(rec.Of(GlCall::kColor3f).at(0).f, ref.data(), sizeof ref), 0) << word;
     }
 }
 
