@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The composite curve's draw and box paths against their references in the
 // same run.
 //
@@ -8,12 +9,23 @@
 //                                                 glEnd) worked out in advance;
 //   visible 1: the drawing fills the 800 x 600 view; 0: it lies outside the
 //   view, so rasterisation drops out and the CPU side of the path remains.
+//   BM_CompositeDrawVbo/<groups>/<visible>        the same vertices, with their colours,
+//                                                 drawn as line pairs by one glDrawArrays
+//                                                 from a vertex buffer uploaded in
+//                                                 advance (what retained geometry costs).
 //   BM_CompositeBox/<groups>                      CCurveCmp::GetBox;
 //   BM_CompositeBoxReference/<groups>             the same vertices by the turn rule with
 //                                                 their extremes taken inline and the view
-//                                                 read once for the whole drawing.
+//                                                 read once for the whole drawing, from
+//                                                 flat arrays of the elements' fields;
+//   BM_CompositeBoxWalkReference/<groups>         the same, reading the fields from the
+//                                                 composite's own groups and members in
+//                                                 their lists: what the members' layout
+//                                                 costs, apart from the library's walk.
 // The ratio of each pair's medians is the library's overhead.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,6 +36,7 @@
 
 #include "elements/arc_segment_count.h"
 #include "elements/arc_strip.h"
+#include "geom/crmath.h"
 #include "gl_context.h"
 #include "quillform/quillform.h"
 
@@ -106,7 +119,7 @@ struct Stream {
     std::vector<double> xyz;
 };
 
-void SetColour(Primitive& p, std::uint32_t c)
+void SetColor(Primitive& p, std::uint32_t c)
 {
     const double k = 0.00392156862745098;
     p.rgb[0] = static_cast<float>((c & 0xFFu) * k);
@@ -119,30 +132,30 @@ void ForEachElement(const CCurveCmp& cmp, Fn fn)
 {
     for (POSITION gp = cmp.m_list.GetHeadPosition(); gp != nullptr;) {
         const CCurveGroop* group = static_cast<const CCurveGroop*>(cmp.m_list.GetNext(gp));
-        const std::uint32_t colour = group->m_bySelect == quillform::kSelectedMark
+        const std::uint32_t color = group->m_bySelect == quillform::kSelectedMark
                                          ? quillform::kSelectionColor
                                          : group->m_color;
         for (POSITION ep = group->m_list.GetHeadPosition(); ep != nullptr;)
-            fn(static_cast<const CBaseEl*>(group->m_list.GetNext(ep)), colour);
+            fn(static_cast<const CBaseEl*>(group->m_list.GetNext(ep)), color);
     }
 }
 
 Stream Precompute(const CCurveCmp& cmp)
 {
     Stream s;
-    ForEachElement(cmp, [&](const CBaseEl* el, std::uint32_t colour) {
+    ForEachElement(cmp, [&](const CBaseEl* el, std::uint32_t color) {
         Primitive p{};
         p.width = el->m_fWidth;
         p.first = s.xyz.size() / 3;
         if (el->m_nType == quillform::kLineType) {
             const CLine* line = static_cast<const CLine*>(el);
-            SetColour(p, line->m_bGroupColor ? colour : line->m_color);
+            SetColor(p, line->m_bGroupColor ? color : line->m_color);
             p.mode = GL_LINES;
             s.xyz.insert(s.xyz.end(), {line->m_ptStart.x, line->m_ptStart.y, line->m_ptStart.z,
                                        line->m_ptEnd.x, line->m_ptEnd.y, line->m_ptEnd.z});
         } else {
             const CArc* arc = static_cast<const CArc*>(el);
-            SetColour(p, colour);
+            SetColor(p, color);
             p.mode = GL_LINE_STRIP;
             const int count = quillform::ArcSegmentCount(arc->m_dRadius, arc->m_dSweep);
             quillform::ArcStrip strip(*arc, count);
@@ -203,6 +216,51 @@ void BM_CompositeDrawReference(benchmark::State& state)
     }
 }
 
+void BM_CompositeDrawVbo(benchmark::State& state)
+{
+    EnsureContext();
+    SetView(state.range(1) != 0);
+    CCurveCmp* cmp = MakeDrawing(static_cast<int>(state.range(0)));
+    const Stream s = Precompute(*cmp);
+    delete cmp;
+    SetCounters(state, s);
+    // Every primitive as line pairs: a strip of k vertices is k - 1 pairs.
+    std::vector<float> xyz, rgb;
+    for (const Primitive& p : s.prims) {
+        const double* v = &s.xyz[3 * p.first];
+        const std::size_t pairs = p.mode == GL_LINES ? p.count / 2 : p.count - 1;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            const std::size_t a = p.mode == GL_LINES ? 2 * i : i;
+            for (std::size_t k : {a, a + 1}) {
+                for (int j = 0; j < 3; ++j) {
+                    xyz.push_back(static_cast<float>(v[3 * k + j]));
+                    rgb.push_back(p.rgb[j]);
+                }
+            }
+        }
+    }
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(xyz.size() * sizeof(float)), xyz.data(),
+                 GL_STATIC_DRAW);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rgb.size() * sizeof(float)), rgb.data(),
+                 GL_STATIC_DRAW);
+    glColorPointer(3, GL_FLOAT, 0, nullptr);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    for (auto _ : state) {
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(xyz.size() / 3));
+        glFinish();
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(2, buffers);
+}
+
 // The arcs and lines of a drawing as plain records, for the inline box.
 struct FlatArc {
     double cx, cy, sx, sy, sz, ez, cz, radius, sweep;
@@ -234,45 +292,72 @@ FlatDrawing Flatten(const CCurveCmp& cmp)
     return f;
 }
 
+EncircleBox InlineLineBox(const FlatLine& l)
+{
+    return EncircleBox{l.s.x > l.e.x ? l.s.x : l.e.x, l.s.x < l.e.x ? l.s.x : l.e.x,
+                       l.s.y > l.e.y ? l.s.y : l.e.y, l.s.y < l.e.y ? l.s.y : l.e.y,
+                       l.s.z > l.e.z ? l.s.z : l.e.z, l.s.z < l.e.z ? l.s.z : l.e.z};
+}
+
+// One arc's box by the turn rule, its extremes compared inline.
+EncircleBox InlineArcBox(const FlatArc& a, double width20)
+{
+    const int count = quillform::ArcSegmentCountForWidth(a.radius, a.sweep, width20);
+    const double step = a.sweep / count;
+    const double c = quillform::CrCos(step);
+    const double s = quillform::CrSin(step);
+    double x = a.sx, y = a.sy;
+    EncircleBox b{x, x, y, y, a.sz, a.sz};
+    if (a.ez > b.zmax) b.zmax = a.ez;
+    if (a.cz > b.zmax) b.zmax = a.cz;
+    if (a.ez < b.zmin) b.zmin = a.ez;
+    if (a.cz < b.zmin) b.zmin = a.cz;
+    for (int i = 0; i < count; ++i) {
+        const double dx = x - a.cx;
+        const double dy = y - a.cy;
+        x = a.cx + dx * c - dy * s;
+        y = a.cy + dx * s + dy * c;
+        if (x < b.xmin)
+            b.xmin = x;
+        else if (x > b.xmax)
+            b.xmax = x;
+        if (y < b.ymin)
+            b.ymin = y;
+        else if (y > b.ymax)
+            b.ymax = y;
+    }
+    return b;
+}
+
+// The same box walking the composite's own objects, in list order.
+EncircleBox WalkBox(const CCurveCmp& cmp)
+{
+    const double width20 = quillform::TwentyPixelWorldWidth();
+    EncircleBox box = quillform::EmptyBox();
+    ForEachElement(cmp, [&](const CBaseEl* el, std::uint32_t) {
+        if (el->m_nType == quillform::kLineType) {
+            const CLine* line = static_cast<const CLine*>(el);
+            quillform::MergeBox(box, InlineLineBox(FlatLine{line->m_ptStart, line->m_ptEnd}));
+        } else {
+            const CArc* a = static_cast<const CArc*>(el);
+            quillform::MergeBox(
+                box, InlineArcBox(FlatArc{a->m_ptCenter.x, a->m_ptCenter.y, a->m_ptStart.x,
+                                          a->m_ptStart.y, a->m_ptStart.z, a->m_ptEnd.z,
+                                          a->m_ptCenter.z, a->m_dRadius, a->m_dSweep},
+                                  width20));
+        }
+    });
+    return box;
+}
+
 // The drawing's box with the view read once and every arc's vertices turned
 // and compared inline.
 EncircleBox InlineBox(const FlatDrawing& f)
 {
     const double width20 = quillform::TwentyPixelWorldWidth();
     EncircleBox box = quillform::EmptyBox();
-    for (const FlatLine& l : f.lines) {
-        const EncircleBox b{l.s.x > l.e.x ? l.s.x : l.e.x, l.s.x < l.e.x ? l.s.x : l.e.x,
-                            l.s.y > l.e.y ? l.s.y : l.e.y, l.s.y < l.e.y ? l.s.y : l.e.y,
-                            l.s.z > l.e.z ? l.s.z : l.e.z, l.s.z < l.e.z ? l.s.z : l.e.z};
-        quillform::MergeBox(box, b);
-    }
-    for (const FlatArc& a : f.arcs) {
-        const int count = quillform::ArcSegmentCountForWidth(a.radius, a.sweep, width20);
-        const double step = a.sweep / count;
-        const double c = std::cos(step);
-        const double s = std::sin(step);
-        double x = a.sx, y = a.sy;
-        EncircleBox b{x, x, y, y, a.sz, a.sz};
-        if (a.ez > b.zmax) b.zmax = a.ez;
-        if (a.cz > b.zmax) b.zmax = a.cz;
-        if (a.ez < b.zmin) b.zmin = a.ez;
-        if (a.cz < b.zmin) b.zmin = a.cz;
-        for (int i = 0; i < count; ++i) {
-            const double dx = x - a.cx;
-            const double dy = y - a.cy;
-            x = a.cx + dx * c - dy * s;
-            y = a.cy + dx * s + dy * c;
-            if (x < b.xmin)
-                b.xmin = x;
-            else if (x > b.xmax)
-                b.xmax = x;
-            if (y < b.ymin)
-                b.ymin = y;
-            else if (y > b.ymax)
-                b.ymax = y;
-        }
-        quillform::MergeBox(box, b);
-    }
+    for (const FlatLine& l : f.lines) quillform::MergeBox(box, InlineLineBox(l));
+    for (const FlatArc& a : f.arcs) quillform::MergeBox(box, InlineArcBox(a, width20));
     return box;
 }
 
@@ -305,16 +390,37 @@ void BM_CompositeBoxReference(benchmark::State& state)
     }
 }
 
+void BM_CompositeBoxWalkReference(benchmark::State& state)
+{
+    EnsureContext();
+    SetView(true);
+    CCurveCmp* cmp = MakeDrawing(static_cast<int>(state.range(0)));
+    const EncircleBox expected = *cmp->GetBox();
+    const EncircleBox got = WalkBox(*cmp);
+    if (std::memcmp(&expected, &got, sizeof got) != 0) {
+        state.SkipWithError("the walking box differs from CCurveCmp::GetBox");
+        delete cmp;
+        return;
+    }
+    for (auto _ : state) {
+        EncircleBox box = WalkBox(*cmp);
+        benchmark::DoNotOptimize(box.xmax);
+    }
+    delete cmp;
+}
+
 void DrawSizes(benchmark::internal::Benchmark* b)
 {
-    for (int groups : {10, 100, 1000, 10000})
+    for (int groups : {10, 100, 1000, 10000, 100000})
         for (int visible : {1, 0}) b->Args({groups, visible});
 }
 
 BENCHMARK(BM_CompositeDraw)->Apply(DrawSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompositeDrawReference)->Apply(DrawSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositeDrawVbo)->Args({10000, 1})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompositeBox)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompositeBoxReference)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositeBoxWalkReference)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

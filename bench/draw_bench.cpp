@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing cost of the elements against the bare GL calls they stand for.
 //
 // A fixed scene of 10,000 arcs and 10,000 lines in the 800 x 600 test view

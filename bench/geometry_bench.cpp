@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Arc tessellation, inverse point transform and line/triangle hit, each
 // beside a peer doing the same work, with the time ratios printed at the end.
 //
-//   ArcToPoints/library/N   vs ArcToPoints/sincos/N    (N points per array)
+//   ArcToPoints/library/N   vs ArcToPoints/whole/N     (N points per array)
+//                           and ArcToPoints/sincos/N
 //   InvTransformPoint/library vs InvTransformPoint/eigen (Matrix4d::inverse())
 //   LineHitTriangle/library vs LineHitTriangle/moller_trumbore
 //
@@ -29,6 +31,7 @@
 #define QF_HAVE_EIGEN 0
 #endif
 
+#include "geom/crmath.h"
 #include "quillform/arc.h"
 #include "quillform/functions.h"
 
@@ -58,11 +61,12 @@ void SetUpArc(ArcCase& c, int points)
     c.arc.GetAngle();
     c.n = points - 2;
     c.tolerance = 1.0 - std::cos(3.141592653589793 / (2.0 * c.n + 1.0));
-    c.step = 2.0 * std::acos(1.0 - c.tolerance / c.arc.m_dRadius);
+    c.step = 2.0 * quillform::CrAcos(1.0 - c.tolerance / c.arc.m_dRadius);
 }
 
-// The peer: the same points from a bare loop, into a block of the same size
-// from the same allocator family, with the count and step known in advance.
+// The peer: the same points from a bare loop calling the same sine and
+// cosine pair, into a block of the same size from the same allocator family, with
+// the count and step known in advance.
 point* SinCosPoints(const ArcCase& c)
 {
     const CArc& a = c.arc;
@@ -70,10 +74,36 @@ point* SinCosPoints(const ArcCase& c)
     pts[0] = a.m_ptStart;
     for (int i = 1; i <= c.n; ++i) {
         const double angle = a.m_dStAngle + i * c.step;
-        pts[i] = point{a.m_ptCenter.x + a.m_dRadius * std::cos(angle),
-                       a.m_ptCenter.y + a.m_dRadius * std::sin(angle), a.m_ptStart.z};
+        double s, co;
+        quillform::CrSinCos(angle, s, co);
+        pts[i] = point{a.m_ptCenter.x + a.m_dRadius * co, a.m_ptCenter.y + a.m_dRadius * s,
+                       a.m_ptStart.z};
     }
     pts[c.n + 1] = a.m_ptEnd;
+    return pts;
+}
+
+// The peer that does the function's whole work: the chord half-angle from
+// the tolerance (arc cosine), the chord count from the sweep (quotient and
+// floor), the allocation, then the same points from the same sine and
+// cosine pair.
+point* WholePoints(const CArc& a, double tolerance, int* count)
+{
+    const double r = a.m_dRadius;
+    const double h = quillform::CrAcos(1.0 - tolerance / r);
+    const double chords = std::fabs(a.m_dSweep) / (2.0 * h);
+    const int n = std::isfinite(chords) ? static_cast<int>(std::floor(chords)) : 0;
+    *count = n + 1;
+    point* pts = static_cast<point*>(::operator new(sizeof(point) * (n + 2)));
+    pts[0] = a.m_ptStart;
+    const double step = 2.0 * h * (a.m_dSweep / std::fabs(a.m_dSweep));
+    for (int i = 1; i <= n; ++i) {
+        const double angle = a.m_dStAngle + i * step;
+        double sn, cs;
+        quillform::CrSinCos(angle, sn, cs);
+        pts[i] = point{a.m_ptCenter.x + r * cs, a.m_ptCenter.y + r * sn, a.m_ptStart.z};
+    }
+    pts[n + 1] = a.m_ptEnd;
     return pts;
 }
 
@@ -109,6 +139,30 @@ void BM_ArcToPointsSinCos(benchmark::State& state)
     SetUpArc(c, points);
     for (auto _ : state) {
         point* pts = SinCosPoints(c);
+        benchmark::DoNotOptimize(std::as_const(pts));
+        benchmark::ClobberMemory();
+        ::operator delete(pts);
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+
+void BM_ArcToPointsWhole(benchmark::State& state)
+{
+    const int points = static_cast<int>(state.range(0));
+    ArcCase c;
+    SetUpArc(c, points);
+    int count = 0;
+    point* check = WholePoints(c.arc, c.tolerance, &count);
+    point* peer = SinCosPoints(c);
+    const bool ok = count + 1 == points && std::memcmp(check, peer, sizeof(point) * points) == 0;
+    ::operator delete(check);
+    ::operator delete(peer);
+    if (!ok) {
+        state.SkipWithError("the whole-work peer does not give the expected points");
+        return;
+    }
+    for (auto _ : state) {
+        point* pts = WholePoints(c.arc, c.tolerance, &count);
         benchmark::DoNotOptimize(std::as_const(pts));
         benchmark::ClobberMemory();
         ::operator delete(pts);
@@ -339,6 +393,7 @@ int main(int argc, char** argv)
 {
     for (int points : {10, 100, 10000}) {
         benchmark::RegisterBenchmark("ArcToPoints/library", BM_ArcToPointsLibrary)->Arg(points);
+        benchmark::RegisterBenchmark("ArcToPoints/whole", BM_ArcToPointsWhole)->Arg(points);
         benchmark::RegisterBenchmark("ArcToPoints/sincos", BM_ArcToPointsSinCos)->Arg(points);
     }
     benchmark::RegisterBenchmark("InvTransformPoint/library", BM_InvTransformPointLibrary);
@@ -356,9 +411,10 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     const std::pair<std::string, std::string> pairs[] = {
+        {"ArcToPoints/library/10", "ArcToPoints/whole/10"},
+        {"ArcToPoints/library/100", "ArcToPoints/whole/100"},
+        {"ArcToPoints/library/10000", "ArcToPoints/whole/10000"},
         {"ArcToPoints/library/10", "ArcToPoints/sincos/10"},
-        {"ArcToPoints/library/100", "ArcToPoints/sincos/100"},
-        {"ArcToPoints/library/10000", "ArcToPoints/sincos/10000"},
         {"InvTransformPoint/library", "InvTransformPoint/eigen"},
         {"LineHitTriangle/library", "LineHitTriangle/moller_trumbore"},
     };

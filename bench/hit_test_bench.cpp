@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small per-call functions as a host reaches them, against the same
 // arithmetic written inline:
 //   BM_NormalizeOrdinal / BM_NormalizeInline      ordinal 6 through QuillformOrdinal
@@ -11,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "geom/crmath.h"
 #include "quillform/quillform.h"
 
 namespace {
@@ -164,7 +166,7 @@ void BM_PtOnArcInline(benchmark::State& state)
             if (std::fabs(p.z) <= 1e-5) {
                 const double d = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
                 if (!(d > r + 1e-5 || d < r - 1e-5)) {
-                    double a = std::atan2(p.y, p.x);
+                    double a = quillform::CrAtan2(p.y, p.x);
                     if (a < 0.0) a += kTwoPi;
                     hit = s - 1e-15 < a && a < e + 1e-15;
                 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes bench/REPORT.md and bench/draw_ratios.png from the JSON results of
 the benchmark programs (median of repetitions, each paired with its
 reference from the same run).
@@ -20,12 +21,24 @@ PAIRS = [
      "`CCurveCmp::draw`, 1,000 groups x 10 mixed lines and arcs, visible (800 x 600)"),
     ("BM_CompositeDraw/1000/0", "BM_CompositeDrawReference/1000/0", 1.15,
      "the same drawing outside the view (CPU side of the draw path)"),
-    ("BM_CompositeBox/1000", "BM_CompositeBoxReference/1000", 1.10,
+    ("BM_CompositeDraw/10000/1", "BM_CompositeDrawReference/10000/1", 1.05,
+     "`CCurveCmp::draw`, 10,000 groups (100,000 elements), visible"),
+    ("BM_CompositeDraw/100000/1", "BM_CompositeDrawReference/100000/1", 1.05,
+     "`CCurveCmp::draw`, 100,000 groups (1,000,000 elements), visible"),
+    ("BM_CompositeDraw/10000/1", "BM_CompositeDrawVbo/10000/1", None,
+     "`CCurveCmp::draw`, 100,000 elements, against retained geometry"),
+    ("BM_CompositeDraw/100000/1", "BM_CompositeDrawVbo/100000/1", None,
+     "`CCurveCmp::draw`, 1,000,000 elements, against retained geometry"),
+    ("BM_CompositeBox/1000", "BM_CompositeBoxReference/1000", 1.05,
      "`CCurveCmp::GetBox` of that drawing"),
-    ("ArcToPoints/library/10", "ArcToPoints/sincos/10", 1.10, "`ArcToPoints`, 10 points"),
-    ("ArcToPoints/library/100", "ArcToPoints/sincos/100", 1.10, "`ArcToPoints`, 100 points"),
-    ("ArcToPoints/library/10000", "ArcToPoints/sincos/10000", 1.10,
+    ("BM_CompositeBox/1000", "BM_CompositeBoxWalkReference/1000", None,
+     "`CCurveCmp::GetBox`, against a walk over the same objects"),
+    ("ArcToPoints/library/10", "ArcToPoints/whole/10", 1.10, "`ArcToPoints`, 10 points"),
+    ("ArcToPoints/library/100", "ArcToPoints/whole/100", 1.10, "`ArcToPoints`, 100 points"),
+    ("ArcToPoints/library/10000", "ArcToPoints/whole/10000", 1.10,
      "`ArcToPoints`, 10,000 points"),
+    ("ArcToPoints/library/10", "ArcToPoints/sincos/10", None,
+     "`ArcToPoints`, 10 points, against a loop handed its count and step"),
     ("InvTransformPoint/library", "InvTransformPoint/eigen", 2.0,
      "`InvTransformPoint`, random invertible matrices (half affine)"),
     ("LineHitTriangle/library", "LineHitTriangle/moller_trumbore", None, "`LineHitTriangle`"),
@@ -36,15 +49,30 @@ PAIRS = [
      "`PtDistance` through the ordinal table"),
     ("BM_DrawElements", "BM_DrawDirectStream", None,
      "`CLine::draw` and `CArc::draw` of 10,000 each, one by one"),
+    ("sin/library/range:0", "sin/glibc/range:0", 1.5, "sine, x in (-10, 10)"),
+    ("sin/library/range:1", "sin/glibc/range:1", 1.5, "sine, x in (-1e6, 1e6)"),
+    ("sin/library/range:2", "sin/glibc/range:2", 1.5, "sine, any finite double"),
+    ("cos/library/range:0", "cos/glibc/range:0", 1.5, "cosine, x in (-10, 10)"),
+    ("cos/library/range:1", "cos/glibc/range:1", 1.5, "cosine, x in (-1e6, 1e6)"),
+    ("cos/library/range:2", "cos/glibc/range:2", 1.5, "cosine, any finite double"),
+    ("sincos/library", "sincos/glibc", 1.5, "sine and cosine of one angle, x in (-10, 10)"),
+    ("acos/library", "acos/glibc", 1.5, "arc cosine, -1 < x < 1"),
+    ("atan2/library", "atan2/glibc", 1.5, "arc tangent of y/x, both in (-1000, 1000)"),
 ]
 
 REFERENCES = {
     "BM_CompositeDrawReference/1000/1": "the identical call stream issued directly, precomputed",
     "BM_CompositeDrawReference/1000/0": "the same precomputed stream, also outside the view",
     "BM_CompositeBoxReference/1000": "the same vertices by the turn rule, extremes inline, view read once",
-    "ArcToPoints/sincos/10": "a bare sin/cos loop writing the same points",
-    "ArcToPoints/sincos/100": "a bare sin/cos loop writing the same points",
-    "ArcToPoints/sincos/10000": "a bare sin/cos loop writing the same points",
+    "BM_CompositeBoxWalkReference/1000": "the same arithmetic reading the composite's own groups and members in their lists",
+    "BM_CompositeDrawReference/10000/1": "the identical call stream issued directly, precomputed",
+    "BM_CompositeDrawReference/100000/1": "the identical call stream issued directly, precomputed",
+    "BM_CompositeDrawVbo/10000/1": "the same vertices as line pairs, one `glDrawArrays` from a VBO",
+    "BM_CompositeDrawVbo/100000/1": "the same vertices as line pairs, one `glDrawArrays` from a VBO",
+    "ArcToPoints/whole/10": "a loop doing the whole work: arc cosine, quotient and floor, allocation, the same cos and sin",
+    "ArcToPoints/whole/100": "a loop doing the whole work: arc cosine, quotient and floor, allocation, the same cos and sin",
+    "ArcToPoints/whole/10000": "a loop doing the whole work: arc cosine, quotient and floor, allocation, the same cos and sin",
+    "ArcToPoints/sincos/10": "a bare loop of the same cos and sin writing the same points, count and step given",
     "InvTransformPoint/eigen": "Eigen `Matrix4d::inverse()`, then the same transform",
     "LineHitTriangle/moller_trumbore": "a Moller-Trumbore test on the same lines and triangles",
     "BM_PtOnLineInline": "the same arithmetic inline",
@@ -52,23 +80,72 @@ REFERENCES = {
     "BM_NormalizeInline": "the same arithmetic inline",
     "BM_PtDistanceInline": "the same arithmetic inline",
     "BM_DrawDirectStream": "the same call stream issued directly, precomputed",
+    "sin/glibc/range:0": "glibc's `sin`, same arguments",
+    "sin/glibc/range:1": "glibc's `sin`, same arguments",
+    "sin/glibc/range:2": "glibc's `sin`, same arguments",
+    "cos/glibc/range:0": "glibc's `cos`, same arguments",
+    "cos/glibc/range:1": "glibc's `cos`, same arguments",
+    "cos/glibc/range:2": "glibc's `cos`, same arguments",
+    "sincos/glibc": "glibc's `sin` and `cos` of one argument (one `sincos` call)",
+    "acos/glibc": "glibc's `acos`, same arguments",
+    "atan2/glibc": "glibc's `atan2`, same arguments",
 }
 
 
+def short(name):
+    """The row's name without Google Benchmark's iteration and timing tags."""
+    return name.replace("/iterations:1", "").replace("/manual_time", "")
+
+
 def load(results):
-    medians, counters, context = {}, {}, {}
+    """Medians, counters, per-repetition times (by repetition index) and the
+    run's context, by benchmark name."""
+    medians, counters, reps, context = {}, {}, {}, {}
     for path in sorted(results.glob("*.json")):
         if path.name == "quillview.json":
             continue
         data = json.loads(path.read_text())
         context.update({k: v for k, v in data.get("context", {}).items() if isinstance(v, str)})
         for b in data.get("benchmarks", []):
-            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            name = short(b.get("run_name", b["name"]))
+            if b.get("run_type") == "aggregate":
+                if b.get("aggregate_name") != "median":
+                    continue
+                medians[name] = (b["real_time"], b["time_unit"])
+                counters[name] = {k: v for k, v in b.items() if isinstance(v, (int, float))}
                 continue
-            name = b.get("run_name", b["name"])
-            medians[name] = (b["real_time"], b["time_unit"])
-            counters[name] = {k: v for k, v in b.items() if isinstance(v, (int, float))}
-    return medians, counters, context
+            reps.setdefault(name, {})[b.get("repetition_index", 0)] = b["real_time"]
+            counters.setdefault(name, {k: v for k, v in b.items() if isinstance(v, (int, float))})
+            medians.setdefault(name, (b["real_time"], b["time_unit"]))
+    return medians, counters, reps, context
+
+
+def quartiles(values):
+    values = sorted(values)
+    if len(values) < 4:
+        return values[0], values[-1]
+    q = statistics.quantiles(values, n=4)
+    return q[0], q[2]
+
+
+def ratio_row(name, ref, target, reps):
+    """Median ratio of the repetitions paired by index, its interquartile
+    range, and whether the whole range is on one side of the target."""
+    m, r = reps.get(name, {}), reps.get(ref, {})
+    ratios = [m[i] / r[i] for i in sorted(set(m) & set(r)) if r[i] > 0]
+    if not ratios:
+        return None
+    median = statistics.median(ratios)
+    lo, hi = quartiles(ratios)
+    if target is None:
+        met = "report"
+    elif hi <= target:
+        met = "yes"
+    elif lo > target:
+        met = "no"
+    else:
+        met = "undecided: the spread straddles the target"
+    return median, lo, hi, len(ratios), met
 
 
 def fmt_time(value, unit):
@@ -92,7 +169,7 @@ def plot(medians, out):
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
-    sizes = [10, 100, 1000, 10000]
+    sizes = [10, 100, 1000, 10000, 100000]
     fig, ax = plt.subplots(figsize=(7, 4.2), dpi=110)
     for visible, label in ((1, "visible"), (0, "outside the view")):
         xs, ys = [], []
@@ -115,9 +192,83 @@ def plot(medians, out):
     fig.savefig(out)
 
 
+SCALE_SIZES = (1000, 10000, 100000, 1000000)
+SCALE_LAYOUTS = ((0, "slots on a grid, each row shifted"), (1, "slots on a grid whose rows share x values"))
+
+
+def ms(medians, name):
+    m = medians.get(name)
+    if not m:
+        return None
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[m[1]]
+    return m[0] * scale
+
+
+def scale_section(medians, counters, reps):
+    """quillview's phases at scale, per element, beside dxflib's parse."""
+    if ms(medians, "Scale/DxflibParse/1000/0") is None:
+        return []
+    out = ["", "## quillview at scale", "",
+           "`scale_bench`: generated drawings of closed slots (two lines and two arcs each) over "
+           "four layers, written into the build tree. Times are medians per element; `read` is "
+           "quillview's reading (the pre-check streams the file into dxflib in the same pass), "
+           "beside dxflib parsing the same file and counting its entities. `wall` is the whole "
+           "`quillview render` process, peak RSS its resident high-water mark (from `wait4`) "
+           "less that of a one-slot drawing. The ratios to dxflib's parse are medians of the "
+           "repetitions paired by index, with their interquartile range; a range that straddles "
+           "the target is undecided.", "",
+           "Targets: read <= 1.15 x dxflib; build <= 1 us per element; wall at 10^6 <= 1.6 x "
+           "dxflib; peak RSS <= 250 bytes per element at 10^6.", ""]
+    base = counters.get("Scale/Wall/4/0", {}).get("peak_rss_bytes")
+    for layout, what in SCALE_LAYOUTS:
+        out += [f"### {what}", "",
+                "| elements | dxflib parse | check alone | read | read / dxflib | build | draw | "
+                "read back | PNG | wall | wall / dxflib | peak RSS above one slot |",
+                "|---|---|---|---|---|---|---|---|---|---|---|---|"]
+        for n in SCALE_SIZES:
+            key = f"{n}/{layout}"
+            t = {p: ms(medians, f"Scale/{p}/{key}") for p in
+                 ("DxflibParse", "Check", "Read", "Build", "Draw", "ReadBack", "Png", "Wall")}
+            if t["DxflibParse"] is None:
+                continue
+
+            def per(v):
+                return "-" if v is None else f"{v * 1e6 / n:.3g} ns"
+
+            def rel(phase, target):
+                row = ratio_row(f"Scale/{phase}/{key}", f"Scale/DxflibParse/{key}", target, reps)
+                if row is None:
+                    return "-"
+                median, lo, hi, _, met = row
+                spread = f"{median:.2f} ({lo:.2f}-{hi:.2f})"
+                if target is None:
+                    return spread
+                verdict = {"yes": "met", "no": "not met"}.get(met, "undecided")
+                return f"{spread} {verdict}"
+
+            build = "-" if t["Build"] is None else (
+                f"{t['Build'] * 1e6 / n:.3g} ns ({'met' if t['Build'] * 1e3 / n <= 1.0 else 'not met'})")
+            wall_rel = rel("Wall", 1.6 if n == 1000000 else None)
+            rss = counters.get(f"Scale/Wall/{key}", {}).get("peak_rss_bytes")
+            if rss is None or base is None:
+                rss_cell = "-"
+            else:
+                b = (rss - base) / n
+                rss_cell = f"{b:.0f} B/element ({rss / 1e6:.0f} MB)"
+                if n == 1000000:
+                    rss_cell += f" ({'met' if b <= 250 else 'not met'})"
+            out.append(f"| {n:,} | {per(t['DxflibParse'])} | {per(t['Check'])} | {per(t['Read'])} | "
+                       f"{rel('Read', 1.15)} | {build} | {per(t['Draw'])} | {per(t['ReadBack'])} | "
+                       f"{per(t['Png'])} | {per(t['Wall'])} | {wall_rel} | {rss_cell} |")
+        out.append("")
+    if base is not None:
+        out.append(f"One-slot drawing: peak RSS {base / 1e6:.0f} MB (the module, the GL context).")
+    return out
+
+
 def main():
     results, out_dir = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    medians, counters, context = load(results)
+    medians, counters, reps, context = load(results)
     lines = ["# Benchmark report", "",
              "Written by `bash scripts/bench-report.sh` from one run of every benchmark "
              "(Release build, repetitions with random interleaving, medians). Each measurement "
@@ -127,18 +278,25 @@ def main():
              f"- Renderer: {context.get('gl_renderer', 'unknown')} "
              f"({context.get('gl_version', '')})",
              f"- Run: {context.get('date', '')}", "",
-             "| measurement | reference in the same run | median | reference median | ratio | target | met |",
-             "|---|---|---|---|---|---|---|"]
+             "The ratio is the median of the repetitions' ratios (repetition i of the "
+             "measurement over repetition i of its reference); beside it the interquartile "
+             "range of those ratios. A row is met when the whole range is within the target, "
+             "not met when the whole range is above it, and undecided when the range "
+             "straddles it.", "",
+             "| measurement | reference in the same run | median | reference median | ratio | "
+             "spread (IQR) | reps | target | met |",
+             "|---|---|---|---|---|---|---|---|---|"]
     for name, ref, target, what in PAIRS:
-        if name not in medians or ref not in medians:
-            lines.append(f"| {what} | {REFERENCES[ref]} | not run | | | | |")
+        row = ratio_row(name, ref, target, reps)
+        if name not in medians or ref not in medians or row is None:
+            lines.append(f"| {what} | {REFERENCES[ref]} | not run | | | | | | |")
             continue
         m, r = medians[name], medians[ref]
-        ratio = m[0] / r[0]
-        met = "report" if target is None else ("yes" if ratio <= target else "no")
+        ratio, lo, hi, n, met = row
         lines.append(f"| {what} | {REFERENCES[ref]} | {fmt_time(*m)} | {fmt_time(*r)} | "
-                     f"{ratio:.3f} | {'-' if target is None else f'<= {target}'} | {met} |")
-    mem = counters.get("BM_DrawingMemory/iterations:1")
+                     f"{ratio:.3f} | {lo:.3f} - {hi:.3f} | {n} | "
+                     f"{'-' if target is None else f'<= {target}'} | {met} |")
+    mem = counters.get("BM_DrawingMemory")
     if mem:
         ratio = mem["ratio"]
         lines.append(f"| resident memory of a drawing of 100,000 elements | the objects' sizes plus "
@@ -148,13 +306,15 @@ def main():
 
     lines += ["", "## Draw path by drawing size", "", "![draw-path ratios](draw_ratios.png)", "",
               "| groups | elements | visible: ratio | outside: ratio |", "|---|---|---|---|"]
-    for n in (10, 100, 1000, 10000):
+    for n in (10, 100, 1000, 10000, 100000):
         cells = []
         for visible in (1, 0):
             m = medians.get(f"BM_CompositeDraw/{n}/{visible}")
             r = medians.get(f"BM_CompositeDrawReference/{n}/{visible}")
             cells.append(f"{m[0] / r[0]:.3f}" if m and r else "-")
         lines.append(f"| {n} | {n * 10} | {cells[0]} | {cells[1]} |")
+
+    lines += scale_section(medians, counters, reps)
 
     qv = results / "quillview.json"
     if qv.exists():
@@ -163,6 +323,24 @@ def main():
         lines += ["", "## Sample host", "",
                   f"`{data['what']}`: median {statistics.median(runs):.3f} s over {len(runs)} runs "
                   f"(load, read, chain, draw, read back, write the PNG)."]
+
+    fit_rows = [("BM_DxflibParse", "dxflib's parse of the file, nothing kept"),
+                ("BM_ReadCurves", "the parse with the host's curve records"),
+                ("BM_FitCurves/470", "fitting at the host's default tolerance (1e-4 of the diagonal, 0.47)"),
+                ("BM_FitCurves/8", "fitting at a thousandth of a curve's size (0.008)")]
+    if any(name in medians for name, _ in fit_rows):
+        lines += ["", "## Curve fitting at scale", "",
+                  "A drawing of 50,000 ellipses and 50,000 cubic splines, each about 8 units across "
+                  "(`fit_bench`).", "",
+                  "| step | median | per curve | per piece | pieces |", "|---|---|---|---|---|"]
+        for name, what in fit_rows:
+            if name not in medians:
+                continue
+            c = counters.get(name, {})
+            per_curve = f"{c['per_curve'] * 1e6:.3g} us" if "per_curve" in c else "-"
+            per_piece = f"{c['per_piece'] * 1e6:.3g} us" if "per_piece" in c else "-"
+            pieces = f"{c['pieces']:.0f}" if "pieces" in c else "-"
+            lines.append(f"| {what} | {fmt_time(*medians[name])} | {per_curve} | {per_piece} | {pieces} |")
 
     notes = out_dir / "REPORT-notes.md"
     if notes.exists():

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resident memory of a drawing of 100,000 elements against the sum of
 // its objects' sizes plus one list node per entry.
 //

@@ -1,32 +1,8 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64).
 #
 #   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake
-#
-# The posix thread flavour of the compiler, so that <thread> and <mutex> are
-# there for tests. The C and C++ runtimes and the thread library are linked
-# statically, so each DLL and executable needs only Windows' own DLLs (and
-# the project's) beside it.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(QUILLFORM_MINGW_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${QUILLFORM_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${QUILLFORM_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${QUILLFORM_MINGW_TRIPLE}-windres)
-set(CMAKE_OBJDUMP ${QUILLFORM_MINGW_TRIPLE}-objdump)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${QUILLFORM_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
-
-# Tests run under wine when it is there.
-find_program(QUILLFORM_WINE NAMES wine64 wine)
-if(QUILLFORM_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILLFORM_WINE})
-endif()
+set(QUILLFORM_WINE_NAMES wine64 wine)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-common.cmake)

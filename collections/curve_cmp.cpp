@@ -1,4 +1,8 @@
-// The composite curve: a chain of curve groups that it owns.
+// SPDX-License-Identifier: MIT
+// The composite curve: a chain of curve groups that it owns. The list takes
+// any CBaseEl*; entries that are not curve groups (by their runtime class)
+// and null entries are passed over by every operation but Free, which
+// deletes every non-null entry it was handed.
 #include "quillform/curve_cmp.h"
 
 #include "collections/group_drawing.h"
@@ -25,6 +29,20 @@ void CopyEndPoint(const CBaseEl* el, bool end, point* pt)
     }
 }
 
+// The entry as a curve group; null for a null entry and for an entry whose
+// runtime class is not CCurveGroop or derived from it.
+const CCurveGroop* GroupAt(const void* entry)
+{
+    const CBaseEl* el = static_cast<const CBaseEl*>(entry);
+    if (el == nullptr || !el->IsKindOf(RUNTIME_CLASS(CCurveGroop))) return nullptr;
+    return static_cast<const CCurveGroop*>(el);
+}
+
+CCurveGroop* GroupAt(void* entry)
+{
+    return const_cast<CCurveGroop*>(GroupAt(static_cast<const void*>(entry)));
+}
+
 }  // namespace
 
 CCurveCmp::CCurveCmp() : m_list(10), m_box(quillform::EmptyBox()) {}
@@ -40,7 +58,7 @@ void CCurveCmp::draw() const
     // One reading of the view serves every arc of every group.
     quillform::ArcSegmentCounter counter;
     for (POSITION pos = m_list.GetHeadPosition(); pos != nullptr;) {
-        const CCurveGroop* group = static_cast<const CCurveGroop*>(m_list.GetNext(pos));
+        const CCurveGroop* group = GroupAt(m_list.GetNext(pos));
         if (group == nullptr) continue;
         const bool selected = group->m_bySelect == quillform::kSelectedMark;
         quillform::DrawGroup(*group, selected ? quillform::kSelectionColor : group->m_color, counter);
@@ -56,7 +74,7 @@ EncircleBox* CCurveCmp::GetBox()
     quillform::ArcSegmentCounter counter;
     EncircleBox box = quillform::EmptyBox();
     for (POSITION pos = m_list.GetHeadPosition(); pos != nullptr;) {
-        const CCurveGroop* group = static_cast<const CCurveGroop*>(m_list.GetNext(pos));
+        const CCurveGroop* group = GroupAt(m_list.GetNext(pos));
         if (group != nullptr) quillform::MergeBox(box, quillform::GroupBox(*group, counter));
     }
     m_box = box;
@@ -66,7 +84,7 @@ EncircleBox* CCurveCmp::GetBox()
 void CCurveCmp::FreeSel()
 {
     for (POSITION pos = m_list.GetHeadPosition(); pos != nullptr;) {
-        CBaseEl* group = static_cast<CBaseEl*>(m_list.GetNext(pos));
+        CCurveGroop* group = GroupAt(m_list.GetNext(pos));
         if (group != nullptr && group->m_bySelect == quillform::kSelectedMark) group->m_bySelect = 0;
     }
 }
@@ -74,6 +92,8 @@ void CCurveCmp::FreeSel()
 void CCurveCmp::Free()
 {
     if (m_list.IsEmpty()) return;
+    // Whatever was handed over is the composite's, group or not: each
+    // non-null entry is deleted once, through its virtual destructor.
     for (POSITION pos = m_list.GetHeadPosition(); pos != nullptr;)
         delete static_cast<CBaseEl*>(m_list.GetNext(pos));
     m_list.RemoveAll();
@@ -83,7 +103,7 @@ void CCurveCmp::GetFirstPt(point* pt) const
 {
     *pt = point{0.0, 0.0, 0.0};
     if (m_list.IsEmpty()) return;
-    const CCurveGroop* group = static_cast<const CCurveGroop*>(m_list.GetHead());
+    const CCurveGroop* group = GroupAt(m_list.GetHead());
     if (group == nullptr || group->m_list.IsEmpty()) return;
     CopyEndPoint(static_cast<const CBaseEl*>(group->m_list.GetHead()), false, pt);
 }
@@ -92,7 +112,7 @@ void CCurveCmp::GetEndPt(point* pt) const
 {
     *pt = point{0.0, 0.0, 0.0};
     if (m_list.IsEmpty()) return;
-    const CCurveGroop* group = static_cast<const CCurveGroop*>(m_list.GetTail());
+    const CCurveGroop* group = GroupAt(m_list.GetTail());
     if (group == nullptr || group->m_list.IsEmpty()) return;
     CopyEndPoint(static_cast<const CBaseEl*>(group->m_list.GetTail()), true, pt);
 }
@@ -101,7 +121,7 @@ double CCurveCmp::GetLength() const
 {
     double sum = 0.0;
     for (POSITION pos = m_list.GetHeadPosition(); pos != nullptr;) {
-        const CCurveGroop* group = static_cast<const CCurveGroop*>(m_list.GetNext(pos));
+        const CCurveGroop* group = GroupAt(m_list.GetNext(pos));
         if (group != nullptr) sum += group->GetLength();
     }
     return sum;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The curve group: a chain of lines and arcs that draw, bound and measure
 // as one path. Members are told apart by their kind code alone. The view is
 // read once per draw or box, not once per arc.

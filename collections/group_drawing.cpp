@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "collections/group_drawing.h"
+
+#include <cstdint>
 
 #include "elements/element_color.h"
 #include "elements/element_drawing.h"
@@ -9,24 +12,39 @@ namespace {
 
 // Walks a group's entries head to tail, fetching the entry three places
 // ahead: the members lie wherever the host allocated them, and a draw or box
-// spends too little time on each to hide the wait for the next one.
+// spends too little time on each to hide the wait for the next one. An arc
+// spans three cache lines (its end points and centre lie at its far end), a
+// line two: each is fetched whole.
 class MemberWalk {
 public:
     explicit MemberWalk(const CPtrList& list)
         : m_list(list), m_pos(list.GetHeadPosition()), m_ahead(m_pos)
     {
-        for (int k = 0; k < 3 && m_ahead != nullptr; ++k) __builtin_prefetch(m_list.GetNext(m_ahead));
+        for (int k = 0; k < 3 && m_ahead != nullptr; ++k) Fetch(m_list.GetNext(m_ahead));
     }
 
     bool Done() const { return m_pos == nullptr; }
 
     const CBaseEl* Next()
     {
-        if (m_ahead != nullptr) __builtin_prefetch(m_list.GetNext(m_ahead));
+        if (m_ahead != nullptr) Fetch(m_list.GetNext(m_ahead));
         return static_cast<const CBaseEl*>(m_list.GetNext(m_pos));
     }
 
 private:
+    // The addresses are formed as integers: the lines past a line's end are
+    // outside the object, and an entry may be null, so pointer arithmetic on
+    // them would be undefined. A prefetch reads nothing, so any address is
+    // harmless.
+    static void Fetch(const void* member)
+    {
+        if (member == nullptr) return;
+        const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(member);
+        __builtin_prefetch(member);
+        __builtin_prefetch(reinterpret_cast<const void*>(a + 64));
+        __builtin_prefetch(reinterpret_cast<const void*>(a + 128));
+    }
+
     const CPtrList& m_list;
     POSITION m_pos;
     POSITION m_ahead;
@@ -34,18 +52,18 @@ private:
 
 }  // namespace
 
-void DrawGroup(const CCurveGroop& group, std::uint32_t colour, ArcSegmentCounter& counter)
+void DrawGroup(const CCurveGroop& group, std::uint32_t color, ArcSegmentCounter& counter)
 {
     for (MemberWalk walk(group.m_list); !walk.Done();) {
         const CBaseEl* el = walk.Next();
         if (el == nullptr) continue;
         if (el->m_nType == kLineType) {
             const CLine* line = static_cast<const CLine*>(el);
-            DrawLine(*line, line->m_bGroupColor != 0 ? colour : line->m_color);
+            DrawLine(*line, line->m_bGroupColor != 0 ? color : line->m_color);
         } else if (el->m_nType == kArcType) {
             const CArc* arc = static_cast<const CArc*>(el);
             const int count = counter(arc->m_dRadius, arc->m_dSweep);
-            ApplyElementColor(colour);
+            ApplyElementColor(color);
             DrawArcStrip(*arc, count);
         }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The circular-arc element.
 #include "quillform/arc.h"
 
@@ -7,6 +8,8 @@
 #include "elements/arc_segment_count.h"
 #include "elements/element_color.h"
 #include "elements/element_drawing.h"
+#include "geom/constants.h"
+#include "geom/crmath.h"
 #include "geom/vector.h"
 #include "quillform/functions.h"
 
@@ -31,8 +34,8 @@ CArc::~CArc() = default;
 
 double CArc::GetAngle()
 {
-    const double as = std::atan2(m_ptStart.y - m_ptCenter.y, m_ptStart.x - m_ptCenter.x);
-    const double ae = std::atan2(m_ptEnd.y - m_ptCenter.y, m_ptEnd.x - m_ptCenter.x);
+    const double as = quillform::CrAtan2(m_ptStart.y - m_ptCenter.y, m_ptStart.x - m_ptCenter.x);
+    const double ae = quillform::CrAtan2(m_ptEnd.y - m_ptCenter.y, m_ptEnd.x - m_ptCenter.x);
 
     // Start and end at the same bearing make a full turn, never an empty arc.
     // Geometry that is not a number gives a sweep that is not one either.
@@ -91,7 +94,9 @@ point Tangent(double angle, int dir)
         t = angle + TWO_PI - HALF_PI;
     else
         return point{0.0, 0.0, 0.0};
-    return point{std::cos(t), std::sin(t), 0.0};
+    double s, c;
+    quillform::CrSinCos(t, s, c);
+    return point{c, s, 0.0};
 }
 
 }  // namespace
@@ -103,15 +108,16 @@ point CArc::GetEndUnitVector() const { return Tangent(m_dEndAngle, m_nDir); }
 int CArc::PtOnArc(const point* pt) const
 {
     if (pt == nullptr || m_nNoHit != 0) return 0;
-    if (!(std::fabs(pt->z - m_ptCenter.z) <= 1e-5)) return 0;
+    if (!(std::fabs(pt->z - m_ptCenter.z) <= quillform::kArcPlaneBand)) return 0;
     const double d = PtDistance(pt, &m_ptCenter);
-    if (d > m_dRadius + 1e-5 || d < m_dRadius - 1e-5) return 0;
+    constexpr double band = quillform::kArcRadiusBand;
+    if (d > m_dRadius + band || d < m_dRadius - band) return 0;
 
-    double a = std::atan2(pt->y - m_ptCenter.y, pt->x - m_ptCenter.x);
+    double a = quillform::CrAtan2(pt->y - m_ptCenter.y, pt->x - m_ptCenter.x);
     if (a < 0.0) a += TWO_PI;
     const double s = m_dStAngle;
     const double e = m_dEndAngle;
-    constexpr double eps = 1e-15;
+    constexpr double eps = quillform::kArcAngleMargin;
 
     if (m_cArcDir != 2 && m_cArcDir != 3) return 0;
     // Start and end at one bearing: a full turn holds every bearing, while

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "elements/arc_segment_count.h"
 
 #include <cmath>
 
+#include "geom/constants.h"
 #include "quillform/functions.h"
 
 namespace quillform {
@@ -9,7 +11,7 @@ namespace quillform {
 double TwentyPixelWorldWidth()
 {
     const point w0{0.0, 0.0, 0.0};
-    const point w1{20.0, 0.0, 0.0};
+    const point w1{kProbePixels, 0.0, 0.0};
     point p0{0.0, 0.0, 0.0};
     point p1{0.0, 0.0, 0.0};
     ScreenToWorld(&w0, &p0);
@@ -31,7 +33,7 @@ int ArcSegmentCountForWidth(double radius, double sweep, double width20)
     }
 
     // Whole 30-degree steps, 6 / PI with the 12-digit PI.
-    const double steps = std::fabs(sweep) * 1.9098593171026184;
+    const double steps = std::fabs(sweep) * kThirtyDegreeStepsPerRadian;
     const int m = steps < kMaxArcSegments ? static_cast<int>(steps) : kMaxArcSegments;
 
     return n > m ? n : m;

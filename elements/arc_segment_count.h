@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number of chords with which an arc is drawn and bounded.
 #pragma once
 

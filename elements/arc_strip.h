@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vertices of an arc's line strip: the start point turned about the
 // centre chord by chord. Drawing and bounding share it, so the box is that
 // of exactly the drawn vertices.
@@ -5,6 +6,7 @@
 
 #include <cmath>
 
+#include "geom/crmath.h"
 #include "quillform/arc.h"
 
 namespace quillform {
@@ -18,8 +20,7 @@ public:
           m_y(arc.m_ptStart.y)
     {
         const double step = arc.m_dSweep / count;
-        m_cos = std::cos(step);
-        m_sin = std::sin(step);
+        CrSinCos(step, m_sin, m_cos);
     }
 
     // Turns the previous vertex by one step; each turn starts from the last

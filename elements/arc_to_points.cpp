@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The tessellation of an arc into points within a chord-height tolerance.
 #include <cmath>
 #include <new>
 
+#include "geom/crmath.h"
 #include "quillform/arc.h"
 #include "quillform/framework.h"
 #include "quillform/functions.h"
@@ -21,7 +23,7 @@ extern "C" point* ArcToPoints(const CArc* arc, int* count, double tolerance)
 
     // h: the half-angle of a chord whose height is exactly the tolerance.
     const double r = arc->m_dRadius;
-    const double h = std::acos(1.0 - tolerance / r);
+    const double h = quillform::CrAcos(1.0 - tolerance / r);
     const double chords = std::fabs(arc->m_dSweep) / (2.0 * h);
 
     // A quotient that is not a finite number (h of 0 or NaN, a sweep that is
@@ -52,7 +54,9 @@ extern "C" point* ArcToPoints(const CArc* arc, int* count, double tolerance)
         const double z = arc->m_ptStart.z;
         for (int i = 1; i <= n; ++i) {
             const double angle = arc->m_dStAngle + i * step;
-            new (&pts[i]) point{cx + r * std::cos(angle), cy + r * std::sin(angle), z};
+            double s, c;
+            quillform::CrSinCos(angle, s, c);
+            new (&pts[i]) point{cx + r * c, cy + r * s, z};
         }
     }
     new (&pts[n + 1]) point(arc->m_ptEnd);

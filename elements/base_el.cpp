@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element base.
 #include "quillform/base_el.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How an element's colour word becomes the current OpenGL colour.
 #pragma once
 

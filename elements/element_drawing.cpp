@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "elements/element_drawing.h"
 
 #include <GL/gl.h>
@@ -7,9 +8,9 @@
 
 namespace quillform {
 
-void DrawLine(const CLine& line, std::uint32_t colour)
+void DrawLine(const CLine& line, std::uint32_t color)
 {
-    ApplyElementColor(colour);
+    ApplyElementColor(color);
     glLineWidth(line.m_fWidth);
     glBegin(GL_LINES);
     glVertex3d(line.m_ptStart.x, line.m_ptStart.y, line.m_ptStart.z);

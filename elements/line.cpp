@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The straight-segment element.
 #include "quillform/line.h"
 
 #include <cmath>
 
 #include "elements/element_drawing.h"
+#include "geom/constants.h"
 #include "quillform/functions.h"
 
 CLine::CLine() : m_bGroupColor(0), m_ptEnd{0.0, 0.0, 0.0}, m_ptStart{0.0, 0.0, 0.0} {}
@@ -46,7 +48,8 @@ int CLine::PtOnLine(const point* pt) const
     const double len = GetLength();
     const double ds = PtDistance(&m_ptStart, pt);
     const double de = PtDistance(&m_ptEnd, pt);
-    if (ds < 1e-9) return 1;
-    if (de < 1e-9) return 1;
-    return std::fabs((de + ds) - len) <= 1e-9 ? 1 : 0;
+    constexpr double tol = quillform::kOnLineTolerance;
+    if (ds < tol) return 1;
+    if (de < tol) return 1;
+    return std::fabs((de + ds) - len) <= tol ? 1 : 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The point element.
 #include "quillform/npoint.h"
 

@@ -1,28 +1,25 @@
-// Windows: the mathematical functions from the system C runtime (msvcrt.dll).
+// SPDX-License-Identifier: MIT
+// Windows: the square root from the system C runtime (msvcrt.dll).
 //
-// mingw-w64 links its own sin, cos, sincos (which the compiler makes of a
-// sin and a cos of one angle), atan2, pow and sqrt ahead of msvcrt's;
-// they run on the x87 unit, whose built-in pi has 66 bits, so near a
-// multiple of pi/2 (an arc's tangent at a 12-digit PI/2) cos and sin keep
-// only about 24 correct bits. These definitions take the link's place and
-// call the C runtime's own functions through their import pointers.
+// mingw-w64 links its own sqrt ahead of msvcrt's, on the x87 unit. The
+// compiler inlines the square root and calls the function only for its
+// error cases; this definition takes the link's place and calls the C
+// runtime's own through its import pointer. The sine, cosine, arc cosine
+// and arc tangent are the library's own (geom/crmath.h) and take nothing
+// from a runtime.
+//
+// An import pointer is "__imp_" and the function's symbol: "__imp_sqrt" on
+// x64, "__imp__sqrt" on 32-bit x86, whose C symbols carry a leading
+// underscore. The assembler name below is spelt from the compiler's own
+// prefix, so one source serves both. msvcrt's functions are __cdecl.
+#define QF_CRT_STRING2(x) #x
+#define QF_CRT_STRING(x) QF_CRT_STRING2(x)
+#define QF_CRT_IMPORT(name) __asm__("__imp_" QF_CRT_STRING(__USER_LABEL_PREFIX__) #name)
+
 extern "C" {
 
-extern double (*__imp_sin)(double);
-extern double (*__imp_cos)(double);
-extern double (*__imp_atan2)(double, double);
-extern double (*__imp_pow)(double, double);
-extern double (*__imp_sqrt)(double);
+extern double(__cdecl* crt_sqrt)(double) QF_CRT_IMPORT(sqrt);
 
-double sin(double x) { return __imp_sin(x); }
-double cos(double x) { return __imp_cos(x); }
-void sincos(double x, double* s, double* c)
-{
-    *s = __imp_sin(x);
-    *c = __imp_cos(x);
-}
-double atan2(double y, double x) { return __imp_atan2(y, x); }
-double pow(double x, double y) { return __imp_pow(x, y); }
-double sqrt(double x) { return __imp_sqrt(x); }
+double __cdecl sqrt(double x) { return crt_sqrt(x); }
 
 }  // extern "C"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ELF loader's notifications: a constructor when the module is mapped
 // and a destructor when it is unmapped. The instance handle is the module's
 // load address, as it is on a loader with instance handles.

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The Windows loader's notifications: the DLL entry point runs the load
 // steps at process attach and the unload step at process detach. Returning
 // 0 from process attach makes LoadLibrary fail.
 //
-// <windows.h> is not included: its HINSTANCE differs from the framework's.
-// The entry point is declared with the types they stand for on x64
-// (BOOL = int, DWORD = unsigned long, HINSTANCE and LPVOID = pointers).
+// WINAPI is __stdcall: on x86 the C runtime's start-up code calls DllMain@12.
+#include <windows.h>
+
 #include "frame/module_frame.h"
 
 namespace {
@@ -16,15 +17,15 @@ bool g_attached = false;
 
 }  // namespace
 
-extern "C" __stdcall int DllMain(HINSTANCE instance, unsigned long reason, void* reserved)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     using namespace quillform::frame;
     (void)reserved;
     if (reason == kProcessAttach) {
         g_attached = ModuleMain(instance, reason) != 0;
-        return g_attached ? 1 : 0;
+        return g_attached ? TRUE : FALSE;
     }
-    if (reason == kProcessDetach && !g_attached) return 1;
+    if (reason == kProcessDetach && !g_attached) return TRUE;
     if (reason == kProcessDetach) g_attached = false;
     return ModuleMain(instance, reason);
 }

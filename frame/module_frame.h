@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's load and unload steps, callable apart from the loader so
 // that every path (a refused load, thread notifications) can be exercised.
 #pragma once

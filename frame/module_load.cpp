@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frame/module_frame.h"
 
 #include "quillform/arc.h"

@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The export table by number. A loader without export ordinals has only
 // names, so the module exports this one resolver and no name for the
 // twenty functions (hidden visibility keeps them out of the symbol table).
+#include <type_traits>
+
+#include "frame/numbered_functions.h"
 #include "quillform/functions.h"
 
 namespace {
@@ -11,33 +15,37 @@ void* Address(Fn* fn)
     return reinterpret_cast<void*>(fn);
 }
 
-void* const kOrdinals[20] = {
-    Address(&ScreenToWorld),    // 1
-    Address(&WorldToScreen),    // 2
-    Address(&GetPixelSize),     // 3
-    Address(&GetAxisScreenDirs),  // 4
-    Address(&PtDistance),       // 5
-    Address(&Normalize),        // 6
-    Address(&VectorAngle),      // 7
-    Address(&ZeroVectorAngle),  // 8
-    Address(&TransformPoint),   // 9
-    Address(&ArcToPoints),      // 10
-    Address(&UnitDirection),    // 11
-    Address(&PtDistance2D),     // 12
-    Address(&LineHitTriangle),  // 13
-    Address(&TriangleArea),     // 14
-    Address(&UnitCross),        // 15
-    Address(&VectorSub),        // 16
-    Address(&VectorCross),      // 17
-    Address(&Normalize3),       // 18
-    Address(&SplitMatrix),      // 19
-    Address(&InvTransformPoint),  // 20
-};
+// Each declaration in the public header is the one listed.
+#define QUILLFORM_CHECK_DECLARATION(n, name, result, params, args) \
+    static_assert(std::is_same_v<decltype(name), result params>, #name " is declared as listed");
+QUILLFORM_NUMBERED_FUNCTIONS(QUILLFORM_CHECK_DECLARATION)
+#undef QUILLFORM_CHECK_DECLARATION
+
+// The numbers are 1 to 20; the switch below rejects a number listed twice.
+#define QUILLFORM_NUMBER(n, name, result, params, args) n,
+constexpr unsigned kNumbers[] = {QUILLFORM_NUMBERED_FUNCTIONS(QUILLFORM_NUMBER)};
+#undef QUILLFORM_NUMBER
+static_assert(sizeof kNumbers / sizeof kNumbers[0] == QUILLFORM_NUMBERED_COUNT, "twenty functions");
+
+constexpr bool NumbersInRange()
+{
+    for (unsigned n : kNumbers)
+        if (n < 1 || n > QUILLFORM_NUMBERED_COUNT) return false;
+    return true;
+}
+static_assert(NumbersInRange(), "numbers run from 1 to 20");
 
 }  // namespace
 
 extern "C" void* QuillformOrdinal(unsigned ordinal)
 {
-    if (ordinal < 1 || ordinal > 20) return nullptr;
-    return kOrdinals[ordinal - 1];
+    switch (ordinal) {
+#define QUILLFORM_ORDINAL_CASE(n, name, result, params, args) \
+    case n:                                                   \
+        return Address(&name);
+        QUILLFORM_NUMBERED_FUNCTIONS(QUILLFORM_ORDINAL_CASE)
+#undef QUILLFORM_ORDINAL_CASE
+    default:
+        return nullptr;
+    }
 }

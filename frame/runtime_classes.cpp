@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six runtime class records and the class-level members that every
 // class has by the same pattern: factory, own record, base record.
 #include "quillform/arc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework's allocator: ::operator new behind a hook that may refuse.
 #include <atomic>
 #include <new>

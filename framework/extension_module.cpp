@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extension-module membership: what makes a module's classes known.
 #include "quillform/framework.h"
 

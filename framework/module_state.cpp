@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module state that the host and its extension modules share.
 #include "quillform/framework.h"
 

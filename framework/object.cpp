@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The root class: its record, its empty virtual slots and its allocation.
 #include <new>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer list, with nodes handed out from blocks.
 #include <new>
 

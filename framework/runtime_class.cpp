@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runtime class records: creation, derivation and lookup by name.
 #include <cstring>
 

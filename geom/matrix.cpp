@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Matrix operations on 16 doubles in OpenGL's column-major order
 // (element 4c + r is row r, column c).
 #include "geom/matrix.h"
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "geom/constants.h"
 #include "quillform/functions.h"
 
 namespace quillform {
@@ -209,7 +211,7 @@ int InvertMatrix(const double* src, double* dst)
     double minors[4];
     Det4Minors(src, minors);
     const double det = Det4FromMinors(src, minors);
-    if (!(std::fabs(det) >= 1e-9)) return 0;  // singular, or NaN
+    if (!(std::fabs(det) >= kSingularDeterminant)) return 0;  // singular, or NaN
     const double s = 1.0 / det;
 
     // Into a local array first, so that dst may be src itself.

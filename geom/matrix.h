@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 4x4 determinant and inverse by cofactors, behind InvTransformPoint.
 #pragma once
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Triangle area and the hit of an unbounded line with a triangle.
 #include <cmath>
 
+#include "geom/constants.h"
 #include "quillform/functions.h"
 
 extern "C" {
@@ -28,7 +30,7 @@ int LineHitTriangle(const point* p, const point* q, const point* a, const point*
     const double sq = n.x * q->x + n.y * q->y + n.z * q->z - d;
 
     const double den = sp - sq;
-    if (std::fabs(den) <= 1e-5) return 0;
+    if (std::fabs(den) <= quillform::kParallelDistance) return 0;
 
     // The plane point, written before the inside test. Component by
     // component, so out may be p or q.
@@ -43,8 +45,8 @@ int LineHitTriangle(const point* p, const point* q, const point* a, const point*
     const double a2 = TriangleArea(a, c, out);
     const double a3 = TriangleArea(a, b, out);
     const double area = TriangleArea(a, b, c);
-    if (area <= 1e-5) return 0;
-    return std::fabs((a3 + a2 + a1) * (1.0 / area) - 1.0) <= 1e-10 ? 1 : 0;
+    if (area <= quillform::kSmallestHitArea) return 0;
+    return std::fabs((a3 + a2 + a1) * (1.0 / area) - 1.0) <= quillform::kAreaSumTolerance ? 1 : 0;
 }
 
 }  // extern "C"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vector basics: distances, normalisation, angles, cross products and the
 // affine point transform. Every formula keeps the operation order that the
 // library's results are compared by.
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "geom/crmath.h"
 #include "quillform/functions.h"
 
 namespace quillform {
@@ -13,7 +15,7 @@ namespace quillform {
 double ClampedAcos(double c)
 {
     if (c > 1.0) return 0.0;
-    if (c >= -1.0) return std::acos(c);
+    if (c >= -1.0) return CrAcos(c);
     return PI;  // below -1, or NaN
 }
 
@@ -29,7 +31,7 @@ namespace {
 int NormalizeComponents(double& x, double& y, double& z)
 {
     const double len = std::sqrt(x * x + y * y + z * z);
-    if (len > 1e-9 && len <= std::numeric_limits<double>::max()) {
+    if (len > quillform::kZeroLength && len <= std::numeric_limits<double>::max()) {
         const double r = 1.0 / len;
         x *= r;
         y *= r;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window <-> world conversion through the OpenGL state current at the call.
 // Every projection reads the model-view matrix, the projection matrix and
 // the viewport afresh, in that order; nothing is cached.
@@ -6,6 +7,7 @@
 
 #include <cmath>
 
+#include "geom/constants.h"
 #include "quillform/functions.h"
 
 namespace {
@@ -62,13 +64,15 @@ point GetPixelSize(void)
     // The probe points start at zero, so a projection GLU refuses leaves a
     // defined point behind.
     const point w0{0.0, 0.0, 0.0};
-    const point w1{20.0, 20.0, 20.0};
+    constexpr double d = quillform::kProbePixels;
+    const point w1{d, d, d};
     point p0{0.0, 0.0, 0.0};
     point p1{0.0, 0.0, 0.0};
     ScreenToWorld(&w0, &p0);
     ScreenToWorld(&w1, &p1);
-    return point{std::fabs((p1.x - p0.x) * 0.05), std::fabs((p1.y - p0.y) * 0.05),
-                 std::fabs((p1.z - p0.z) * 0.05)};
+    constexpr double s = quillform::kPerProbePixel;
+    return point{std::fabs((p1.x - p0.x) * s), std::fabs((p1.y - p0.y) * s),
+                 std::fabs((p1.z - p0.z) * s)};
 }
 
 void GetAxisScreenDirs(point* xdir, point* ydir, point* zdir)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks in Release, runs every one with repetitions, random
 # interleaving and medians, times the sample host on the large drawing, and
 # writes bench/REPORT.md with its plot bench/draw_ratios.png.
@@ -6,17 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-if ! dpkg-query -W -f='${Status}' python3-matplotlib 2>/dev/null | grep -q 'install ok installed'; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends python3-matplotlib
-fi
+bash scripts/apt-install.sh python3-matplotlib
 
 build=build/bench
 results=$build/results
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLFORM_BUILD_TESTS=OFF
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${QUILLFORM_BUILD_JOBS:-$(nproc)}"
 rm -rf "$results"
 mkdir -p "$results"
 
@@ -24,16 +20,29 @@ reps=${QUILLFORM_BENCH_REPETITIONS:-10}
 for program in "$build"/bench/*_bench; do
   name=$(basename "$program")
   echo "== $name"
-  # The soak runs a thousand rounds by itself: once is enough.
   n=$reps
-  [ "$name" = soak_bench ] && n=1
-  "$program" --benchmark_repetitions="$n" --benchmark_enable_random_interleaving=true \
-             --benchmark_report_aggregates_only=true \
+  interleave=true
+  case "$name" in
+    # The soak runs a thousand rounds by itself: once is enough.
+    soak_bench) n=1 ;;
+    # Fitting 100,000 curves takes seconds a run: three make the median.
+    fit_bench) n=3 ;;
+    # The draw rows are noisy (llvmpipe's threads share the machine): enough
+    # repetitions for the spread of their ratios to decide.
+    collection_bench|draw_bench) [ "$n" -lt 20 ] && n=20 ;;
+    # Seconds a row at 10^6 elements, and each drawing read and built once
+    # for all its rows: in order, five times.
+    scale_bench) n=${QUILLFORM_SCALE_REPETITIONS:-5}; interleave=false ;;
+  esac
+  # Every repetition goes into the JSON, so the report can pair them.
+  "$program" --benchmark_repetitions="$n" --benchmark_enable_random_interleaving="$interleave" \
+             --benchmark_display_aggregates_only=true \
              --benchmark_out="$results/$name.json" --benchmark_out_format=json
 done
 
 viewer=$build/examples/quillview/quillview
-drawing=examples/drawings/plate_array.dxf
+# The large drawing is written into the build tree, beside the small samples.
+drawing=$build/examples/share/quillform/drawings/plate_array.dxf
 if [ -x "$viewer" ] && [ -f "$drawing" ]; then
   echo "== quillview render $drawing"
   /usr/bin/python3 - "$viewer" "$drawing" "$results" <<'PY'

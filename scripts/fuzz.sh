@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a bounded time, starting from
 # its committed corpus in tests/fuzz/corpus/<target>. Fails on any finding:
@@ -8,7 +9,7 @@
 #   scripts/fuzz.sh [seconds per target]
 #
 # Environment: FUZZ_SECONDS (default 60), FUZZ_BUILD_DIR (default build/fuzz),
-# FUZZ_CXX (default clang++-14), FUZZ_TARGETS (default: all four).
+# FUZZ_CXX (default clang++-14), FUZZ_TARGETS (default: all five).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,7 +17,7 @@ root=$(pwd)
 seconds=${1:-${FUZZ_SECONDS:-60}}
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 cxx=${FUZZ_CXX:-clang++-14}
-targets=${FUZZ_TARGETS:-"fuzz_functions fuzz_elements fuzz_collections fuzz_arc_to_points"}
+targets=${FUZZ_TARGETS:-"fuzz_functions fuzz_elements fuzz_collections fuzz_arc_to_points fuzz_fit"}
 
 cmake -S tests/fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up the machine, builds the release preset and runs the sample host:
 # it loads the module as a host does, reads the bracket drawing and renders
 # it to build/bracket.png, printing the drawing's summary.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests, the benchmarks and
-# the sample host need. Installs only what is missing, so a second run is
-# quick.
+# SPDX-License-Identifier: MIT
+# Installs the Debian packages that the build, the tests, the benchmarks,
+# the sample host and the HTML reference need (scripts/apt-install.sh
+# installs only what is missing).
 set -euo pipefail
 
 packages=(
@@ -9,17 +10,8 @@ packages=(
   libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
   libdxflib-dev libpng-dev freeglut3-dev xvfb xauth
-  clang-14 libclang-rt-14-dev valgrind
+  clang-14 libclang-rt-14-dev valgrind doxygen libmpfr-dev
+  dpkg-dev file
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update
-$sudo apt-get install -y --no-install-recommends "${missing[@]}"
+bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

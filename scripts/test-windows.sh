@@ -1,45 +1,51 @@
 #!/usr/bin/env bash
-# The Windows build, cross-compiled with mingw-w64 and tested under wine:
-# installs the cross compiler, wine and Xvfb if missing, builds GoogleTest
-# and the project into build/windows, and runs the suite through CTest's
-# cross-compiling emulator (wine) in a scratch wine prefix, with the OpenGL
-# tests on a hidden window under Xvfb.
+# SPDX-License-Identifier: MIT
+# The Windows builds, cross-compiled with mingw-w64 and tested under wine:
+# installs the cross compilers, wine (64- and 32-bit) and Xvfb if missing,
+# then for x64 (build/windows) and x86 (build/windows32) builds GoogleTest
+# and the project and runs the suite through CTest's cross-compiling
+# emulator (wine), both in one scratch wine prefix, with the OpenGL tests on
+# a hidden window under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-packages=(cmake make g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 xvfb xauth
-          googletest libgl1-mesa-dri libglx-mesa0)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update
-  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+# 32-bit wine and the i386 Mesa libraries it loads need the i386 architecture
+# (other jobs on the machine may run dpkg at the same time).
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo flock /tmp/apt.lock dpkg --add-architecture i386
 fi
+packages=(cmake make mingw-w64-tools wine xvfb xauth googletest
+          g++-mingw-w64-x86-64 wine64 libgl1-mesa-dri libglx-mesa0
+          g++-mingw-w64-i686 wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
+bash scripts/apt-install.sh "${packages[@]}"
 
-build=$root/build/windows
-toolchain=$root/cmake/toolchain-mingw64.cmake
 jobs=$(nproc)
 
-# GoogleTest from Debian's sources, built with the same toolchain.
-gtest=$build/deps
-if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
-  cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=ON \
-        -DCMAKE_INSTALL_PREFIX="$gtest/install"
-  cmake --build "$gtest/build" -j "$jobs"
-  cmake --install "$gtest/build"
-fi
+# build_windows <build dir> <toolchain file>
+build_windows() {
+  local build=$1 toolchain=$2
+  # GoogleTest from Debian's sources, built with the same toolchain.
+  local gtest=$build/deps
+  if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+          -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON \
+          -DCMAKE_INSTALL_PREFIX="$gtest/install"
+    cmake --build "$gtest/build" -j "$jobs"
+    cmake --install "$gtest/build"
+  fi
+  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DQUILLFORM_WARNINGS_AS_ERRORS=ON -DQUILLFORM_BUILD_EXAMPLES=OFF \
+        -DQUILLFORM_BUILD_BENCHMARKS=OFF -DGTest_DIR="$gtest/install/lib/cmake/GTest"
+  cmake --build "$build" -j "$jobs"
+}
 
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-      -DQUILLFORM_WARNINGS_AS_ERRORS=ON -DQUILLFORM_BUILD_EXAMPLES=OFF \
-      -DQUILLFORM_BUILD_BENCHMARKS=OFF -DGTest_DIR="$gtest/install/lib/cmake/GTest"
-cmake --build "$build" -j "$jobs"
+echo "-- x64"
+build_windows "$root/build/windows" "$root/cmake/toolchain-mingw64.cmake"
+echo "-- x86"
+build_windows "$root/build/windows32" "$root/cmake/toolchain-mingw32.cmake"
 
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/quillform-wine.XXXXXX")
 export WINEPREFIX WINEDEBUG=-all
@@ -48,7 +54,11 @@ stop_wine() {
   rm -rf "$WINEPREFIX"
 }
 trap stop_wine EXIT
-# The prefix is made once, before the tests start in parallel.
+# The prefix is made once, before the tests start in parallel. With wine32
+# beside wine64 it is a 64-bit prefix that runs 32-bit programs too.
 wineboot -i >/dev/null 2>&1 || true
 wineserver -w
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
+for build in windows windows32; do
+  echo "-- tests: build/$build"
+  xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$root/build/$build" --output-on-failure -j "$jobs"
+done

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up the machine, then runs every check the project has:
 #   1. the whole test suite as a release build and as an AddressSanitizer +
-#      UndefinedBehaviorSanitizer build, both with warnings as errors;
-#   2. the Windows build (mingw-w64), its suite run under wine;
+#      UndefinedBehaviorSanitizer build, both with warnings as errors, and
+#      the HTML reference of the headers (Doxygen), which fails on any
+#      undocumented public symbol;
+#   2. the Windows builds (mingw-w64, x64 and x86), their suites run under
+#      wine;
 #   3. the fuzz targets, each for a bounded time (FUZZ_SECONDS, default 60);
 #   4. valgrind memcheck over the tests that need no OpenGL context and over
-#      the sample host's renders.
+#      the sample host's renders;
+#   5. before all of them, that every source names its licence (SPDX).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+echo "== licences"
+bash scripts/check-spdx.sh
 jobs=$(nproc)
 for preset in release sanitize; do
   echo "== $preset"
@@ -17,6 +24,9 @@ for preset in release sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== docs"
+cmake --build --preset release --target docs
 
 echo "== windows"
 bash scripts/test-windows.sh

@@ -1,5 +1,6 @@
+# SPDX-License-Identifier: MIT
 # Fails unless the module's dynamic symbol table defines QuillformOrdinal and
-# none of the twenty numbered functions' names.
+# none of the twenty numbered functions' names (NAMES, separated by commas).
 execute_process(COMMAND ${NM} -D --defined-only ${MODULE}
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -8,10 +9,12 @@ endif()
 if(NOT symbols MATCHES "[ \t]QuillformOrdinal\n")
   message(FATAL_ERROR "QuillformOrdinal is not exported")
 endif()
-foreach(name ScreenToWorld WorldToScreen GetPixelSize GetAxisScreenDirs PtDistance Normalize
-             VectorAngle ZeroVectorAngle TransformPoint ArcToPoints UnitDirection PtDistance2D
-             LineHitTriangle TriangleArea UnitCross VectorSub VectorCross Normalize3 SplitMatrix
-             InvTransformPoint)
+string(REPLACE "," ";" names "${NAMES}")
+list(LENGTH names count)
+if(NOT count EQUAL 20)
+  message(FATAL_ERROR "expected the twenty names, got: ${NAMES}")
+endif()
+foreach(name ${names})
   if(symbols MATCHES "[ \t]${name}\n")
     message(FATAL_ERROR "${name} is in the dynamic symbol table")
   endif()

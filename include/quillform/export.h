@@ -1,8 +1,18 @@
-// Symbol visibility for the two shared libraries.
-//
-// Both libraries build with hidden visibility by default, so only what is
-// marked here reaches the dynamic symbol table. The twenty numbered
-// functions are deliberately left unmarked: hosts reach them by ordinal.
+// SPDX-License-Identifier: MIT
+/// \file
+/// \brief Symbol visibility and calling convention of the two shared
+/// libraries.
+///
+/// Both libraries build with hidden visibility by default, so only what is
+/// marked here reaches the dynamic symbol table. The twenty numbered
+/// functions are deliberately left unmarked: hosts reach them by number
+/// (see functions.h).
+///
+/// The classes marked here are exported under this compiler's C++ names and
+/// calling conventions (g++; on Windows mingw-w64's, which differ between
+/// x86 and x64 and from MSVC's). A host that uses them is built with the
+/// same compiler for the same target; any other host uses the numbered
+/// functions.
 #pragma once
 
 #if defined(_WIN32)
@@ -17,6 +27,24 @@
 #    define QUILLFORM_API __declspec(dllimport)
 #  endif
 #else
+/// \brief Marks what the framework library (quillform_framework) exports:
+/// dllexport while it builds and dllimport for its users on Windows,
+/// default visibility elsewhere.
 #  define QUILLFORM_FRAMEWORK_API __attribute__((visibility("default")))
+/// \brief Marks what the module (quillform) exports by name: its six
+/// classes and QuillformOrdinal(). dllexport while it builds and dllimport
+/// for hosts on Windows, default visibility elsewhere.
 #  define QUILLFORM_API __attribute__((visibility("default")))
+#endif
+
+#if defined(_WIN32)
+#  define QUILLFORM_CDECL __cdecl
+#else
+/// \brief The calling convention of the twenty numbered functions and of
+/// QuillformOrdinal(): plain C, __cdecl (the caller removes the arguments).
+///
+/// Stated so that a 32-bit Windows host compiled with another default
+/// (/Gz, /Gr, /Gv) still calls them right; x64 and Linux have a single
+/// convention, and the macro is empty outside Windows.
+#  define QUILLFORM_CDECL
 #endif

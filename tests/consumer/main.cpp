@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds against the installed package: creates elements through the
 // framework's records and calls numbered functions by name.
 #include <quillform/quillform.h>

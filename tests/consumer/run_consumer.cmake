@@ -1,22 +1,14 @@
-# Installs the build into a scratch prefix, then configures, builds and runs
-# the consumer project against it.
+# SPDX-License-Identifier: MIT
+# Installs the build into a scratch prefix, then builds and runs the consumer
+# program against it, through find_package (HOW=cmake) or pkg-config
+# (HOW=pkg-config).
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/consumer_build.cmake)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "failed (${rc}): ${ARGN}")
-  endif()
-endfunction()
-
-set(flags "${CXX_FLAGS}")
-if(SANITIZE)
-  string(APPEND flags " -fsanitize=${SANITIZE}")
+consumer_run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+if(HOW STREQUAL "pkg-config")
+  consumer_with_pkg_config(${prefix} ${WORK_DIR}/pkg-config)
+else()
+  consumer_with_cmake(${prefix} ${WORK_DIR})
 endif()
-
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${prefix}
-    "-DCMAKE_CXX_FLAGS=${flags}")
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run(${WORK_DIR}/build/consumer)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ArcToPoints with arbitrary arcs and tolerances: a result holds count + 1
 // readable points, from the start point to the end point, and goes back
 // through ::operator delete; a refusal is null with count 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A script over a composite curve and loose curve groups: AddTail of lines,
 // arcs, entries of other kinds and null entries, AddTail of groups, draw,
 // GetBox, FreeSel, Free, first and end points and lengths, with the
@@ -117,18 +118,18 @@ struct Script {
 
     // Every colour word in the composite, to see that drawing lends and
     // returns them.
-    std::vector<std::pair<CBaseEl*, std::uint32_t>> Colours() const
+    std::vector<std::pair<CBaseEl*, std::uint32_t>> Colors() const
     {
-        std::vector<std::pair<CBaseEl*, std::uint32_t>> colours;
+        std::vector<std::pair<CBaseEl*, std::uint32_t>> colors;
         for (CCurveGroop* g : inCmp) {
             if (g == nullptr) continue;
-            colours.emplace_back(g, g->m_color);
+            colors.emplace_back(g, g->m_color);
             for (POSITION pos = g->m_list.GetHeadPosition(); pos != nullptr;) {
                 CBaseEl* el = static_cast<CBaseEl*>(g->m_list.GetNext(pos));
-                if (el != nullptr) colours.emplace_back(el, el->m_color);
+                if (el != nullptr) colors.emplace_back(el, el->m_color);
             }
         }
-        return colours;
+        return colors;
     }
 
     // The start (end false) or end point of a group's head (tail) entry, as
@@ -186,9 +187,9 @@ struct Script {
             if ((in.Byte() & 7) == 0) AddGroup(nullptr);
             break;
         case 8: {
-            const auto before = Colours();
+            const auto before = Colors();
             cmp->draw();
-            QF_CHECK(Colours() == before);
+            QF_CHECK(Colors() == before);
             if (!loose.empty()) {
                 CCurveGroop* g = loose.back();
                 g->draw();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A line and an arc with arbitrary members (the arc's derived members too,
 // as a host that never called GetAngle leaves them), every query, and draw
 // and GetBox in a real OpenGL context under an arbitrary view.

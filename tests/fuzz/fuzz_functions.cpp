@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twenty numbered functions, reached through the ordinal table, and the
 // internal matrix and angle helpers behind them. An input is a script: each
 // step picks a function and reads its arguments, as raw bit patterns or

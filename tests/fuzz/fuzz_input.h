@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a fuzz input front to back as the values the targets need. An
 // exhausted input reads as zeros, so every input is a complete script.
 #pragma once

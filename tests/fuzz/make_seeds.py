@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the hand-made seed inputs of the fuzz targets into corpus/<target>/.
 
 The byte layout follows fuzz_input.h: a double is a tag byte below 0x80
@@ -173,3 +174,23 @@ write("fuzz_arc_to_points", "refused-allocation", arc_tp(0.1, mode=7))
 write("fuzz_arc_to_points", "before-getangle",
       b(0, 3) + d(1.0) + p(0, 0, 0) + p(1, 0, 0) + p(0, 1, 0) + d(0) + d(1.5707963267948966)
       + d(float("inf")) + d(0.01))
+
+
+# --- the sample host's curve fitting -----------------------------------------
+def fit_head(mode, tol=0.01):
+    return b(mode) + d(tol) + b(0)
+
+
+write("fuzz_fit", "ellipse",
+      fit_head(0) + p(0, 0, 0) + p(10, 0, 0) + p(0, 0, 1) + d(0.5) + d(0) + d(0))
+write("fuzz_fit", "tilted-arc",
+      fit_head(1) + p(1, 2, 3) + p(0.3, -0.4, 0.866) + d(5) + d(30) + d(250) + b(0))
+write("fuzz_fit", "clamped-cubic",
+      fit_head(2) + b(4, 6) + p(0, 0, 0) + p(1, 2, 0) + p(3, 3, 0) + p(5, 1, 0) + p(6, 0, 0)
+      + p(8, 2, 0) + b(1) + b(0, 0, 0, 0, 2, 2, 2, 0, 0, 0) + b(0))
+write("fuzz_fit", "rational-quadratic",
+      fit_head(2) + b(3, 5) + p(1, 0, 0) + p(1, 1, 0) + p(0, 1, 0) + p(-1, 1, 0) + p(-1, 0, 0)
+      + b(1) + b(0, 0, 0, 2, 0, 2, 0, 0) + b(1) + b(1, 0, 1, 0, 1, 0, 1, 0, 1, 0))
+write("fuzz_fit", "fit-points",
+      fit_head(3) + b(4, 5) + p(0, 0, 0) + p(10, 8, 0) + p(25, 10, 0) + p(30, -5, 0) + p(45, -8, 0)
+      + b(1, 1) + p(1, 1, 0) + p(1, -1, 0))

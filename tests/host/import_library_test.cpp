@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every numbered function called by name through the import library, which
 // binds it by number: each answer must be the one the module's own
 // function gives.
@@ -6,18 +7,21 @@
 #include <cstring>
 #include <new>
 
+#include "frame/numbered_functions.h"
 #include "gl_context.h"
+#include "numbered_cases.h"
 #include "quillform/quillform.h"
+#include "same_bits.h"
 
 namespace {
+
+using qftest::SameBits;
 
 template <typename Fn>
 Fn* Ordinal(unsigned n)
 {
     return reinterpret_cast<Fn*>(QuillformOrdinal(n));
 }
-
-bool Same(const point& a, const point& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(ImportLibrary, PureFunctionsMatchTheOrdinalTable)
 {
@@ -30,7 +34,7 @@ TEST(ImportLibrary, PureFunctionsMatchTheOrdinalTable)
     EXPECT_EQ(PtDistance(&a, &b), Ordinal<decltype(PtDistance)>(5)(&a, &b));
     point v1 = a, v2 = a;
     EXPECT_EQ(Normalize(&v1), Ordinal<decltype(Normalize)>(6)(&v2));
-    EXPECT_TRUE(Same(v1, v2));
+    EXPECT_TRUE(SameBits(v1, v2));
     EXPECT_EQ(VectorAngle(&v1, &v2), Ordinal<decltype(VectorAngle)>(7)(&v1, &v2));
     EXPECT_EQ(ZeroVectorAngle(), 1.5707963267948966);
 
@@ -38,24 +42,24 @@ TEST(ImportLibrary, PureFunctionsMatchTheOrdinalTable)
     point o1{}, o2{};
     EXPECT_EQ(TransformPoint(&a, m, &o1), &a);
     Ordinal<decltype(TransformPoint)>(9)(&a, m, &o2);
-    EXPECT_TRUE(Same(o1, o2));
+    EXPECT_TRUE(SameBits(o1, o2));
 
     EXPECT_EQ(UnitDirection(&a, &b, &o1), Ordinal<decltype(UnitDirection)>(11)(&a, &b, &o2));
-    EXPECT_TRUE(Same(o1, o2));
+    EXPECT_TRUE(SameBits(o1, o2));
     EXPECT_EQ(PtDistance2D(&a, &b), Ordinal<decltype(PtDistance2D)>(12)(&a, &b));
 
     const point ta{0, 0, 0}, tb{1, 0, 0}, tc{0, 1, 0};
     EXPECT_EQ(LineHitTriangle(&p, &q, &ta, &tb, &tc, &o1), 1);
     EXPECT_EQ(Ordinal<decltype(LineHitTriangle)>(13)(&p, &q, &ta, &tb, &tc, &o2), 1);
-    EXPECT_TRUE(Same(o1, o2));
+    EXPECT_TRUE(SameBits(o1, o2));
     EXPECT_EQ(TriangleArea(&a, &b, &c), Ordinal<decltype(TriangleArea)>(14)(&a, &b, &c));
 
     EXPECT_EQ(UnitCross(&a, &b, &o1), Ordinal<decltype(UnitCross)>(15)(&a, &b, &o2));
-    EXPECT_TRUE(Same(o1, o2));
-    EXPECT_TRUE(Same(VectorSub(a, b), Ordinal<decltype(VectorSub)>(16)(a, b)));
+    EXPECT_TRUE(SameBits(o1, o2));
+    EXPECT_TRUE(SameBits(VectorSub(a, b), Ordinal<decltype(VectorSub)>(16)(a, b)));
     EXPECT_EQ(VectorCross(&a, &b, &o1), &a);
     Ordinal<decltype(VectorCross)>(17)(&a, &b, &o2);
-    EXPECT_TRUE(Same(o1, o2));
+    EXPECT_TRUE(SameBits(o1, o2));
 
     double x1 = 3, y1 = 4, z1 = 0, x2 = 3, y2 = 4, z2 = 0;
     EXPECT_EQ(Normalize3(&x1, &y1, &z1), Ordinal<decltype(Normalize3)>(18)(&x2, &y2, &z2));
@@ -70,7 +74,7 @@ TEST(ImportLibrary, PureFunctionsMatchTheOrdinalTable)
 
     EXPECT_EQ(InvTransformPoint(&a, &o1, m), &a);
     Ordinal<decltype(InvTransformPoint)>(20)(&a, &o2, m);
-    EXPECT_TRUE(Same(o1, o2));
+    EXPECT_TRUE(SameBits(o1, o2));
 
     CArc* arc = static_cast<CArc*>(CRuntimeClass::FromName("CArc")->CreateObject());
     ASSERT_NE(arc, nullptr);
@@ -101,21 +105,37 @@ TEST_F(ImportLibraryView, ViewFunctionsMatchTheOrdinalTable)
     point w1{}, w2{};
     EXPECT_EQ(WorldToScreen(&world, &w1), 1);
     EXPECT_EQ(Ordinal<decltype(WorldToScreen)>(2)(&world, &w2), 1);
-    EXPECT_TRUE(Same(w1, w2));
+    EXPECT_TRUE(SameBits(w1, w2));
 
     point o1{}, o2{};
     EXPECT_EQ(ScreenToWorld(&w1, &o1), 1);
     EXPECT_EQ(Ordinal<decltype(ScreenToWorld)>(1)(&w1, &o2), 1);
-    EXPECT_TRUE(Same(o1, o2));
+    EXPECT_TRUE(SameBits(o1, o2));
 
-    EXPECT_TRUE(Same(GetPixelSize(), Ordinal<decltype(GetPixelSize)>(3)()));
+    EXPECT_TRUE(SameBits(GetPixelSize(), Ordinal<decltype(GetPixelSize)>(3)()));
 
     point x1, y1, z1, x2, y2, z2;
     GetAxisScreenDirs(&x1, &y1, &z1);
     Ordinal<decltype(GetAxisScreenDirs)>(4)(&x2, &y2, &z2);
-    EXPECT_TRUE(Same(x1, x2));
-    EXPECT_TRUE(Same(y1, y2));
-    EXPECT_TRUE(Same(z1, z2));
+    EXPECT_TRUE(SameBits(x1, x2));
+    EXPECT_TRUE(SameBits(y1, y2));
+    EXPECT_TRUE(SameBits(z1, z2));
 }
+
+// The import library's function of that number, by the name the list gives it.
+void* ByName(unsigned n)
+{
+    switch (n) {
+#define QUILLFORM_BY_NAME(number, name, result, params, args) \
+    case number:                                             \
+        return reinterpret_cast<void*>(&name);
+        QUILLFORM_NUMBERED_FUNCTIONS(QUILLFORM_BY_NAME)
+#undef QUILLFORM_BY_NAME
+    default:
+        return nullptr;
+    }
+}
+
+TEST_F(ImportLibraryView, EachNameLeadsToItsOwnFunction) { qftest::ExpectEachNumberIsItsOwnFunction(&ByName); }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module as a host sees it: loaded with dlopen, its classes found by
 // name through the framework, its functions bound by number.
 #ifndef _WIN32
@@ -8,12 +9,12 @@
 #include <cstring>
 #include <string>
 
+#include "gl_context.h"
+#include "numbered_cases.h"
 #include "quillform/quillform.h"
 
 #ifdef _WIN32
-#include <string>
-
-#include "win_loader.h"
+#include <windows.h>
 
 namespace {
 
@@ -22,10 +23,13 @@ namespace {
 constexpr int RTLD_NOW = 0;
 constexpr int RTLD_LOCAL = 0;
 
-void* dlopen(const char* path, int) { return qftest::win::Load(path); }
-int dlclose(void* module) { return qftest::win::Free(module) ? 0 : 1; }
-void* dlsym(void* module, const char* name) { return qftest::win::ByName(module, name); }
-std::string dlerror() { return "LoadLibrary error " + std::to_string(qftest::win::LastError()); }
+void* dlopen(const char* path, int) { return reinterpret_cast<void*>(LoadLibraryA(path)); }
+int dlclose(void* module) { return FreeLibrary(static_cast<HMODULE>(module)) ? 0 : 1; }
+void* dlsym(void* module, const char* name)
+{
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+std::string dlerror() { return "LoadLibrary error " + std::to_string(GetLastError()); }
 
 }  // namespace
 #endif
@@ -85,7 +89,12 @@ TEST(ModuleHost, ClassesAreKnownOnlyWhileTheModuleIsLoaded)
 // Windows: the export table binds by number itself, so the DLL exports no
 // resolver; GetProcAddress with the ordinal stands in for it.
 void* g_module = nullptr;
-void* ByOrdinal(unsigned n) { return n >= 1 && n <= 20 ? qftest::win::ByOrdinal(g_module, n) : nullptr; }
+void* ByOrdinal(unsigned n)
+{
+    if (n < 1 || n > 20) return nullptr;
+    return reinterpret_cast<void*>(
+        GetProcAddress(static_cast<HMODULE>(g_module), MAKEINTRESOURCEA(n)));
+}
 #endif
 
 TEST(ModuleHost, NumberedFunctionsAreBoundByOrdinal)
@@ -118,6 +127,23 @@ TEST(ModuleHost, NumberedFunctionsAreBoundByOrdinal)
     EXPECT_EQ(ptDistance2D(nullptr, &b), 0.0);
     EXPECT_EQ(zeroVectorAngle(), 1.5707963267948966);
 
+    ASSERT_EQ(dlclose(module), 0);
+}
+
+class ModuleHostView : public qftest::GlTest {};
+
+TEST_F(ModuleHostView, EachNumberLeadsToItsOwnFunction)
+{
+    void* module = OpenModule();
+    ASSERT_NE(module, nullptr);
+#ifdef _WIN32
+    g_module = module;
+    qftest::Resolver ordinal = &ByOrdinal;
+#else
+    auto ordinal = reinterpret_cast<qftest::Resolver>(dlsym(module, "QuillformOrdinal"));
+#endif
+    ASSERT_NE(ordinal, nullptr);
+    qftest::ExpectEachNumberIsItsOwnFunction(ordinal);
     ASSERT_EQ(dlclose(module), 0);
 }
 

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: MIT
 // Input quillview refuses: a one-line error naming the file (and the line,
 // where there is one), exit status 2, and no output file left behind.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "quillview_test_support.h"
 
@@ -28,6 +31,37 @@ std::string Truncated()
 {
     const std::string good = GoodDrawing();
     return good.substr(0, good.size() * 2 / 3);
+}
+
+// Many good lines ahead of a bad one, so that the file is read in several
+// pieces: the line named is the line of the bad value.
+std::string ManyLinesThenBadX(int* line)
+{
+    Dxf d;
+    d.Layer("A", 1);
+    for (int i = 0; i < 12000; ++i) d.Line("A", i, 0, i + 1, 0);
+    d.Raw("0\nLINE\n8\nA\n10\n0\n20\n0\n11\n12abc\n21\n5\n");
+    const std::string text = d.Text();
+    if (line != nullptr) *line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find("12abc"), '\n'));
+    return text;
+}
+
+int LineOfManyLinesThenBadX()
+{
+    int line = 0;
+    ManyLinesThenBadX(&line);
+    return line;
+}
+
+// Comments ahead of a drawing, enough to make the file larger than what is
+// checked whole before the reading: the check then streams beside it.
+constexpr int kPadPairs = 1100;
+
+std::string Padded(const std::string& drawing)
+{
+    std::string pad;
+    for (int i = 0; i < kPadPairs; ++i) pad += "999\n" + std::string(1000, 'c') + "\n";
+    return pad + drawing;
 }
 
 struct BadCase {
@@ -98,6 +132,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HugeVertexCount",
                 Dxf().Raw("0\nLWPOLYLINE\n8\nA\n90\n2000000000\n70\n0\n10\n0\n20\n0\n").Text(), false,
                 "vertex count 2000000000", 0},
+        BadCase{"NegativeVertexCount",
+                Dxf().Raw("0\nLWPOLYLINE\n8\nA\n90\n-1\n70\n0\n10\n0\n20\n0\n").Text(), false,
+                "vertex count -1 is negative", 0},
+        BadCase{"HugeKnotCount",
+                Dxf().Raw("0\nSPLINE\n8\nA\n71\n3\n72\n60000\n73\n4\n").Text(), false,
+                "knot count 60000 is more than the file holds", 0},
+        BadCase{"HugeControlPointCount",
+                Dxf().Raw("0\nSPLINE\n8\nA\n71\n3\n72\n8\n73\n65000\n").Text(), false,
+                "control point count 65000 is more than the file holds", 0},
+        // dxflib reads these into an int.
+        BadCase{"CountBeyondInt",
+                Dxf().Raw("0\nLWPOLYLINE\n8\nA\n90\n4294967298\n70\n0\n").Text(), false,
+                "integer 4294967298 out of range for group code 90", 0},
+        BadCase{"LayerColourBeyondInt",
+                Dxf().Raw("0\nLINE\n8\nA\n62\n-2147483649\n10\n0\n20\n0\n11\n1\n21\n1\n").Text(),
+                false, "integer -2147483649 out of range for group code 62", 0},
+        BadCase{"TrueColourBeyondInt",
+                Dxf().Raw("0\nLINE\n8\nA\n420\n2147483648\n10\n0\n20\n0\n11\n1\n21\n1\n").Text(),
+                false, "integer 2147483648 out of range for group code 420", 0},
+        // dxflib reads 1022 characters a line; a longer one it reads as two.
+        BadCase{"LineTooLong", Dxf().Raw("999\n" + std::string(1023, 'c') + "\n").Line("A", 0, 0, 1, 1).Text(),
+                false, "line longer than 1022 characters", 0},
+        BadCase{"LineTooLongWithItsCarriageReturn",
+                Dxf().Raw("999\n" + std::string(1022, 'c') + "\r\n").Line("A", 0, 0, 1, 1).Text(), false,
+                "line longer than 1022 characters", 0},
+        BadCase{"LongLineAcrossPieces",
+                Dxf().Raw("999\n" + std::string(3000000, '9') + "\n").Line("A", 0, 0, 1, 1).Text(), false,
+                "line longer than 1022 characters", 0},
+        BadCase{"BadValueFarIntoTheFile", ManyLinesThenBadX(nullptr), false, "malformed number",
+                LineOfManyLinesThenBadX()},
+        // The same faults in files large enough to be checked as they stream.
+        BadCase{"LargeFileNaN", Padded(WithLineEndX("nan")), false, "number is not finite",
+                46 + 2 * kPadPairs},
+        BadCase{"LargeFileTruncated", Padded(Truncated()), false, "truncated DXF", 0},
+        BadCase{"LargeFileCountBeyondInt",
+                Padded(Dxf().Raw("0\nLWPOLYLINE\n8\nA\n90\n4294967298\n70\n0\n").Text()), false,
+                "integer 4294967298 out of range for group code 90", 0},
         BadCase{"ExtentOverflows",
                 Dxf().Line("A", -1.5e308, 0, 1.5e308, 0).Text(), false, "no view can be formed", 0},
         BadCase{"BeyondSinglePrecision",
@@ -105,6 +176,50 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TooFarFromOriginForItsSize",
                 Dxf().Line("A", 1e9, 1e9, 1e9 + 1, 1e9 + 1).Text(), false, "no view can be formed", 0}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// Irregularities that real writers produce and dxflib reads correctly pass
+// the pre-check and are drawn.
+TEST(LenientInput, HarmlessIrregularitiesAreRead)
+{
+    const std::string dir = qvtest::TempDir("LenientInput");
+    std::string strayEndsec = GoodDrawing();
+    // Older dxflib writers close the header a second time after $HANDSEED.
+    const std::string header = "9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n";
+    ASSERT_NE(strayEndsec.find(header), std::string::npos);
+    strayEndsec.replace(strayEndsec.find(header), header.size(),
+                        "9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\nFFFF\n0\nENDSEC\n0\nENDSEC\n");
+    std::string crlf;
+    for (char c : GoodDrawing()) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string many = Dxf().Layer("A", 1).Raw("999\n" + std::string(1022, 'c') + "\n").Text();
+    {
+        Dxf d;
+        d.Layer("A", 1);
+        // Well over one piece of the streamed file, joined end to end.
+        for (int i = 0; i < 15000; ++i) d.Line("A", i, 0, i + 1, 0);
+        d.Line("A", 15000, 0, 15000, 10);
+        many = d.Text();
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* contents;
+    };
+    for (const Case& c : {Case{"stray_endsec", strayEndsec, "1 layers, 1 groups, 2 lines, 0 arcs"},
+                          Case{"crlf", crlf, "1 layers, 1 groups, 2 lines, 0 arcs"},
+                          Case{"longest_line",
+                               Dxf().Layer("A", 1).Raw("999\n" + std::string(1022, 'c') + "\n")
+                                   .Line("A", 0, 0, 1, 1).Text(),
+                               "1 layers, 1 groups, 1 lines, 0 arcs"},
+                          Case{"blank_last_line", GoodDrawing() + "\n", "1 layers, 1 groups, 2 lines, 0 arcs"},
+                          Case{"large_file", Padded(GoodDrawing()), "1 layers, 1 groups, 2 lines, 0 arcs"},
+                          Case{"many_lines", many, "1 layers, 1 groups, 15001 lines, 0 arcs"}}) {
+        const std::string file = dir + "/" + c.name + ".dxf";
+        qvtest::WriteFile(file, c.bytes);
+        const qvtest::Run run = qvtest::Quillview({"render", file, "-o", dir + "/" + c.name + ".png"});
+        EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+        EXPECT_NE(run.out.find(c.contents), std::string::npos) << c.name << ": " << run.out;
+    }
+}
 
 // Output paths that cannot be written: refused after the render, with no
 // partial PNG and no temporary file left.
@@ -126,6 +241,96 @@ TEST(BadOutput, UnwritableOutputLeavesNoFile)
     }
     EXPECT_EQ(qvtest::ListDir(dir), (std::vector<std::string>{"drawing.dxf", "taken"}));
     EXPECT_EQ(qvtest::ListDir(dir + "/taken"), std::vector<std::string>{});
+}
+
+// A device that fails while the image is written is the machine's fault
+// (status 1), not the input's: the disk full (/dev/full, written in place
+// as devices are) or the file-size limit reached (a regular file, written
+// through a temporary). Either way no partial image is left, a previous
+// image stays as it was, and a device stays a device.
+TEST(BadOutput, FailingDeviceIsStatusOneAndLeavesNoPartialImage)
+{
+    const std::string dir = qvtest::TempDir("BadOutputDevice");
+    const std::string file = dir + "/drawing.dxf";
+    qvtest::WriteFile(file, GoodDrawing());
+    const std::string out = dir + "/out.png";
+    qvtest::WriteFile(out, "the previous image");
+
+    const qvtest::Run full = qvtest::Quillview({"render", file, "-o", "/dev/full"});
+    EXPECT_EQ(full.status, 1) << full.err;
+    EXPECT_EQ(full.err, "quillview: cannot write /dev/full: No space left on device\n");
+    EXPECT_EQ(full.out, "");
+    struct stat st;
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+    // The shell ignores SIGXFSZ (kept across exec), so that a write beyond
+    // the limit fails with EFBIG instead of ending the process.
+    const qvtest::Run limited = qvtest::RunProgram(
+        "/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$@\"", "sh", QUILLVIEW_EXE, "render", file,
+                    "-o", out});
+    EXPECT_EQ(limited.status, 1) << limited.err;
+    EXPECT_EQ(limited.err, "quillview: cannot write " + out + ": File too large\n");
+    EXPECT_EQ(limited.out, "");
+    std::ifstream previous(out);
+    std::string text;
+    std::getline(previous, text);
+    EXPECT_EQ(text, "the previous image");
+    EXPECT_EQ(qvtest::ListDir(dir), (std::vector<std::string>{"drawing.dxf", "out.png"}));
+}
+
+// Where the image goes when the output path is a symbolic link: a link to
+// a file stays a link and the file it names gets the image. A link to
+// /dev/stdout (itself a link to the process's descriptor) stays too, and
+// the image reaches whatever stdout is, here the file it was redirected to.
+TEST(OutputPath, LinksStayLinks)
+{
+    const std::string dir = qvtest::TempDir("OutputPathLinks");
+    const std::string file = dir + "/drawing.dxf";
+    qvtest::WriteFile(file, GoodDrawing());
+    const std::string real = dir + "/real.png";
+    qvtest::WriteFile(real, "the previous image");
+    ASSERT_EQ(symlink("real.png", (dir + "/link.png").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/stdout", (dir + "/stdout.png").c_str()), 0);
+    const auto isLink = [&](const char* name) {
+        struct stat st;
+        return lstat((dir + "/" + name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    };
+
+    const qvtest::Run run = qvtest::Quillview({"render", file, "-o", dir + "/link.png"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(isLink("link.png"));
+    qvtest::Image image;
+    EXPECT_TRUE(qvtest::ReadPng(real, &image));
+
+    const qvtest::Run toStdout = qvtest::Quillview({"render", file, "-o", dir + "/stdout.png"});
+    EXPECT_EQ(toStdout.status, 0) << toStdout.err;
+    EXPECT_TRUE(isLink("stdout.png"));
+    EXPECT_EQ(toStdout.out.rfind("\x89PNG\r\n", 0), 0u);
+    EXPECT_EQ(qvtest::ListDir(dir),
+              (std::vector<std::string>{"drawing.dxf", "link.png", "real.png", "stdout.png"}));
+}
+
+// A folder the user may not write into. Root may write anywhere, so as root
+// the program runs as the unprivileged user instead (setpriv, util-linux).
+TEST(BadOutput, FolderWithoutPermissionIsRefused)
+{
+    const bool root = geteuid() == 0;
+    if (root && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "root, and no setpriv";
+    const std::string dir = qvtest::TempDir("BadOutputPermission");
+    const std::string file = dir + "/drawing.dxf";
+    qvtest::WriteFile(file, GoodDrawing());
+    const std::string locked = dir + "/locked";
+    mkdir(locked.c_str(), 0555);
+    chmod(locked.c_str(), 0555);
+    const std::vector<std::string> args = {"render", file, "-o", locked + "/out.png"};
+    std::vector<std::string> asUser = {"--reuid=65534", "--regid=65534", "--clear-groups", QUILLVIEW_EXE};
+    asUser.insert(asUser.end(), args.begin(), args.end());
+    const qvtest::Run run = root ? qvtest::RunProgram("/usr/bin/setpriv", asUser) : qvtest::Quillview(args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "quillview: cannot write " + locked + "/out.png: Permission denied\n");
+    EXPECT_EQ(qvtest::ListDir(locked), std::vector<std::string>{});
+    chmod(locked.c_str(), 0755);
 }
 
 TEST(BadModule, LoadFailureNamesThePathAndTheLoadersMessage)
@@ -159,6 +364,10 @@ TEST(BadArguments, RefusedWithExitStatusTwo)
         {"render", file},
         {"draw", file},
         {"render", file, "-o", out, "--size", "0x10"},
+        {"render", file, "-o", out, "--size", "4097x10"},
+        {"render", file, "-o", out, "--size", "10x16384"},
+        {"show", file, "--size", "5000x5000"},
+        {"render", file, "-o", out, "--size", "99999999999x10"},
         {"render", file, "-o", out, "--zoom", "-1"},
         {"render", file, "-o", out, "--zoom", "nan"},
         {"render", file, "-o", out, "--center", "1"},
@@ -171,6 +380,8 @@ TEST(BadArguments, RefusedWithExitStatusTwo)
         const qvtest::Run run = qvtest::Quillview(args);
         EXPECT_EQ(run.status, 2) << args.back() << ": " << run.err;
         EXPECT_EQ(run.err.rfind("quillview: ", 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "") << args.back();
         EXPECT_FALSE(qvtest::FileExists(out)) << args.back();
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quillview_test_support.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running quillview, writing DXF test drawings and reading PNGs back.
 #pragma once
 

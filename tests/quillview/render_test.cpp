@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders read back as pixels: geometry in its colour where it lies,
 // selected groups in yellow, background elsewhere.
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ protected:
     qvtest::Fit fit_ = qvtest::FitFor(0, 0, 100, 100, 400, 300);
 };
 
-TEST_F(RenderTest, GeometryInItsColourAndBackgroundElsewhere)
+TEST_F(RenderTest, GeometryInItsColorAndBackgroundElsewhere)
 {
     const Image image = Render({});
     ASSERT_EQ(image.width, 400);
@@ -79,7 +80,7 @@ TEST_F(RenderTest, GeometryInItsColourAndBackgroundElsewhere)
     EXPECT_EQ(image.At(399, 299), kBlack);
 }
 
-TEST_F(RenderTest, SelectedGroupDrawsYellowAndTheRestKeepsItsColour)
+TEST_F(RenderTest, SelectedGroupDrawsYellowAndTheRestKeepsItsColor)
 {
     const Image image = Render({"--select", "SQUARE:1"});
     EXPECT_TRUE(ColorNear(image, fit_.Px(50), fit_.Py(0), kYellow));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window under Xvfb: it starts, draws, takes its screenshot and exits on
 // the scripted key.
 #include <gtest/gtest.h>

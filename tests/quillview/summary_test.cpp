@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The summary of drawings whose numbers are known by construction, as text
 // and as JSON with exactly the documented keys.
 #include <gtest/gtest.h>
@@ -7,110 +8,14 @@
 #include <map>
 #include <memory>
 
+#include "quillview_json.h"
 #include "quillview_test_support.h"
 
 namespace {
 
 using qvtest::Dxf;
-
-// Just enough JSON to check the summary: objects, arrays, strings, numbers.
-struct Json {
-    enum Kind { Null, Number, String, Array, Object } kind = Null;
-    double number = 0.0;
-    std::string string;
-    std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
-
-    const Json& operator[](const std::string& key) const
-    {
-        for (const auto& m : members)
-            if (m.first == key) return m.second;
-        static const Json none;
-        return none;
-    }
-    std::vector<std::string> Keys() const
-    {
-        std::vector<std::string> k;
-        for (const auto& m : members) k.push_back(m.first);
-        return k;
-    }
-};
-
-class JsonParser {
-public:
-    explicit JsonParser(const std::string& s) : s_(s) {}
-
-    bool Parse(Json* out)
-    {
-        if (!Value(out)) return false;
-        Space();
-        return i_ == s_.size();
-    }
-
-private:
-    void Space()
-    {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n')) ++i_;
-    }
-    bool Eat(char c)
-    {
-        Space();
-        if (i_ < s_.size() && s_[i_] == c) {
-            ++i_;
-            return true;
-        }
-        return false;
-    }
-    bool Str(std::string* out)
-    {
-        if (!Eat('"')) return false;
-        while (i_ < s_.size() && s_[i_] != '"') {
-            if (s_[i_] == '\\') ++i_;
-            out->push_back(s_[i_++]);
-        }
-        return Eat('"');
-    }
-    bool Value(Json* v)
-    {
-        Space();
-        if (i_ >= s_.size()) return false;
-        const char c = s_[i_];
-        if (c == '{') {
-            v->kind = Json::Object;
-            ++i_;
-            if (Eat('}')) return true;
-            do {
-                std::pair<std::string, Json> m;
-                if (!Str(&m.first) || !Eat(':') || !Value(&m.second)) return false;
-                v->members.push_back(m);
-            } while (Eat(','));
-            return Eat('}');
-        }
-        if (c == '[') {
-            v->kind = Json::Array;
-            ++i_;
-            if (Eat(']')) return true;
-            do {
-                v->items.emplace_back();
-                if (!Value(&v->items.back())) return false;
-            } while (Eat(','));
-            return Eat(']');
-        }
-        if (c == '"') {
-            v->kind = Json::String;
-            return Str(&v->string);
-        }
-        char* end = nullptr;
-        v->number = std::strtod(s_.c_str() + i_, &end);
-        if (end == s_.c_str() + i_) return false;
-        v->kind = Json::Number;
-        i_ = static_cast<std::size_t>(end - s_.c_str());
-        return true;
-    }
-
-    const std::string& s_;
-    std::size_t i_ = 0;
-};
+using qvtest::Json;
+using qvtest::JsonParser;
 
 // FRAME: a closed 40 x 30 rectangle as one LWPOLYLINE.
 // ROUND: a slot, 20 long between centres and 10 wide, as a closed LWPOLYLINE
@@ -151,8 +56,17 @@ TEST_F(SummaryTest, JsonHasExactlyTheKeysAndTheKnownValues)
     Json j;
     ASSERT_TRUE(JsonParser(run.out).Parse(&j)) << run.out;
     ASSERT_EQ(j.kind, Json::Object);
-    EXPECT_EQ(j.Keys(), (std::vector<std::string>{"layers", "unsupported", "image", "width", "height"}));
+    EXPECT_EQ(j.Keys(), (std::vector<std::string>{"layers", "unsupported", "unsupported_types", "skipped",
+                                                  "inserts", "hidden", "paper_space", "fitted", "image", "width",
+                                                  "height"}));
     EXPECT_EQ(j["unsupported"].number, 3.0);
+    // The total by entity name, and the degenerate ones by reason.
+    EXPECT_EQ(j["unsupported_types"].Keys(), (std::vector<std::string>{"ARC", "LINE", "TEXT"}));
+    for (const auto& n : j["unsupported_types"].members) EXPECT_EQ(n.second.number, 1.0) << n.first;
+    EXPECT_EQ(j["skipped"].Keys(), (std::vector<std::string>{"ARC of radius 0 or less", "zero-length LINE"}));
+    EXPECT_EQ(j["inserts"].number, 0.0);
+    EXPECT_EQ(j["hidden"].number, 0.0);
+    EXPECT_EQ(j["paper_space"].number, 0.0);
     EXPECT_EQ(j["image"].string, out);
     EXPECT_EQ(j["width"].number, 320.0);
     EXPECT_EQ(j["height"].number, 240.0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Control of the framework's allocator from tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gl_context.h"
 
 #ifdef _WIN32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real OpenGL context for tests: Mesa through EGL on the surfaceless
 // platform, compatibility profile, drawing into an 800 x 600 pbuffer.
 #pragma once

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "gl_recorder.h"
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "win_import.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -12,7 +15,8 @@
 // Windows: code calls OpenGL through import pointers (__imp_glColor3f and so
 // on), so the recorder's entry points get their own names and the import
 // pointers, defined below, lead to them; the real entry points are
-// opengl32.dll's.
+// opengl32.dll's. Entry points and pointers carry OpenGL's calling
+// convention (APIENTRY, __stdcall on 32-bit x86).
 #define QF_RECORDED(name) qfRecorded_##name
 #else
 #define QF_RECORDED(name) name
@@ -70,9 +74,9 @@ using qftest::GlCall;
 
 extern "C" {
 
-void QF_RECORDED(glColor3f)(GLfloat red, GLfloat green, GLfloat blue)
+void APIENTRY QF_RECORDED(glColor3f)(GLfloat red, GLfloat green, GLfloat blue)
 {
-    static auto real = qftest::Real<void(GLfloat, GLfloat, GLfloat)>("glColor3f");
+    static auto real = qftest::Real<decltype(::glColor3f)>("glColor3f");
     GlCall c{GlCall::kColor3f};
     c.f[0] = red;
     c.f[1] = green;
@@ -81,27 +85,27 @@ void QF_RECORDED(glColor3f)(GLfloat red, GLfloat green, GLfloat blue)
     real(red, green, blue);
 }
 
-void QF_RECORDED(glLineWidth)(GLfloat width)
+void APIENTRY QF_RECORDED(glLineWidth)(GLfloat width)
 {
-    static auto real = qftest::Real<void(GLfloat)>("glLineWidth");
+    static auto real = qftest::Real<decltype(::glLineWidth)>("glLineWidth");
     GlCall c{GlCall::kLineWidth};
     c.f[0] = width;
     qftest::Record(c);
     real(width);
 }
 
-void QF_RECORDED(glBegin)(GLenum mode)
+void APIENTRY QF_RECORDED(glBegin)(GLenum mode)
 {
-    static auto real = qftest::Real<void(GLenum)>("glBegin");
+    static auto real = qftest::Real<decltype(::glBegin)>("glBegin");
     GlCall c{GlCall::kBegin};
     c.mode = mode;
     qftest::Record(c);
     real(mode);
 }
 
-void QF_RECORDED(glVertex3d)(GLdouble x, GLdouble y, GLdouble z)
+void APIENTRY QF_RECORDED(glVertex3d)(GLdouble x, GLdouble y, GLdouble z)
 {
-    static auto real = qftest::Real<void(GLdouble, GLdouble, GLdouble)>("glVertex3d");
+    static auto real = qftest::Real<decltype(::glVertex3d)>("glVertex3d");
     GlCall c{GlCall::kVertex3d};
     c.v[0] = x;
     c.v[1] = y;
@@ -110,25 +114,25 @@ void QF_RECORDED(glVertex3d)(GLdouble x, GLdouble y, GLdouble z)
     real(x, y, z);
 }
 
-void QF_RECORDED(glEnd)(void)
+void APIENTRY QF_RECORDED(glEnd)(void)
 {
-    static auto real = qftest::Real<void()>("glEnd");
+    static auto real = qftest::Real<decltype(::glEnd)>("glEnd");
     qftest::Record(GlCall{GlCall::kEnd});
     real();
 }
 
-void QF_RECORDED(glGetDoublev)(GLenum pname, GLdouble* params)
+void APIENTRY QF_RECORDED(glGetDoublev)(GLenum pname, GLdouble* params)
 {
-    static auto real = qftest::Real<void(GLenum, GLdouble*)>("glGetDoublev");
+    static auto real = qftest::Real<decltype(::glGetDoublev)>("glGetDoublev");
     GlCall c{GlCall::kGetDoublev};
     c.mode = pname;
     qftest::Record(c);
     real(pname, params);
 }
 
-void QF_RECORDED(glGetIntegerv)(GLenum pname, GLint* params)
+void APIENTRY QF_RECORDED(glGetIntegerv)(GLenum pname, GLint* params)
 {
-    static auto real = qftest::Real<void(GLenum, GLint*)>("glGetIntegerv");
+    static auto real = qftest::Real<decltype(::glGetIntegerv)>("glGetIntegerv");
     GlCall c{GlCall::kGetIntegerv};
     c.mode = pname;
     qftest::Record(c);
@@ -136,13 +140,17 @@ void QF_RECORDED(glGetIntegerv)(GLenum pname, GLint* params)
 }
 
 #ifdef _WIN32
-void (*__imp_glColor3f)(GLfloat, GLfloat, GLfloat) = &QF_RECORDED(glColor3f);
-void (*__imp_glLineWidth)(GLfloat) = &QF_RECORDED(glLineWidth);
-void (*__imp_glBegin)(GLenum) = &QF_RECORDED(glBegin);
-void (*__imp_glVertex3d)(GLdouble, GLdouble, GLdouble) = &QF_RECORDED(glVertex3d);
-void (*__imp_glEnd)(void) = &QF_RECORDED(glEnd);
-void (*__imp_glGetDoublev)(GLenum, GLdouble*) = &QF_RECORDED(glGetDoublev);
-void (*__imp_glGetIntegerv)(GLenum, GLint*) = &QF_RECORDED(glGetIntegerv);
+void(APIENTRY* qfImportColor3f)(GLfloat, GLfloat, GLfloat)
+    QF_IMPORT_STDCALL(glColor3f, 12) = &QF_RECORDED(glColor3f);
+void(APIENTRY* qfImportLineWidth)(GLfloat) QF_IMPORT_STDCALL(glLineWidth, 4) = &QF_RECORDED(glLineWidth);
+void(APIENTRY* qfImportBegin)(GLenum) QF_IMPORT_STDCALL(glBegin, 4) = &QF_RECORDED(glBegin);
+void(APIENTRY* qfImportVertex3d)(GLdouble, GLdouble, GLdouble)
+    QF_IMPORT_STDCALL(glVertex3d, 24) = &QF_RECORDED(glVertex3d);
+void(APIENTRY* qfImportEnd)(void) QF_IMPORT_STDCALL(glEnd, 0) = &QF_RECORDED(glEnd);
+void(APIENTRY* qfImportGetDoublev)(GLenum, GLdouble*)
+    QF_IMPORT_STDCALL(glGetDoublev, 8) = &QF_RECORDED(glGetDoublev);
+void(APIENTRY* qfImportGetIntegerv)(GLenum, GLint*)
+    QF_IMPORT_STDCALL(glGetIntegerv, 8) = &QF_RECORDED(glGetIntegerv);
 #endif
 
 }  // extern "C"

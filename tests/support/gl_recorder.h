@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A pass-through recorder of the OpenGL calls the library makes. The test
 // executable defines the recorded entry points itself; each records its
 // exact arguments while a GlRecording is alive and forwards to the real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values worked out straight from GLU on the current state, for tests to
 // compare the library's own against.
 #pragma once

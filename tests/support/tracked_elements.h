@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Elements and groups that record their destruction, to show who deletes
 // what, how often and in which order.
 #pragma once

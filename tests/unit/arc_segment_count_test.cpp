@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chord count of an arc: the 20-pixel rule, its cap, the 30-degree
 // floor, and the inputs no host should pass but some will.
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arc element: derived angles, tangents, the hit test, and drawing and
 // bounding in known views, with the calls recorded.
 #include <GL/gl.h>
@@ -11,12 +12,16 @@
 #include <limits>
 #include <vector>
 
+#include "geom/crmath.h"
 #include "gl_context.h"
 #include "gl_reference.h"
 #include "gl_recorder.h"
 #include "quillform/arc.h"
+#include "same_bits.h"
 
 namespace {
+
+using qftest::SameBits;
 
 using qftest::GlCall;
 using qftest::Vertex;
@@ -25,9 +30,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTwoPi12 = 6.28318530718;   // 2 PI with the 12-digit PI
 constexpr double kHalfPi12 = 1.570796326795;  // PI / 2 likewise
 const double kPi = std::acos(-1.0);
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameBits(const point& a, const point& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 double Rad(double deg) { return deg * (kPi / 180.0); }
 
@@ -55,8 +57,8 @@ struct RefAngles {
 
 RefAngles RefGetAngle(const CArc& a)
 {
-    const double as = std::atan2(a.m_ptStart.y - a.m_ptCenter.y, a.m_ptStart.x - a.m_ptCenter.x);
-    const double ae = std::atan2(a.m_ptEnd.y - a.m_ptCenter.y, a.m_ptEnd.x - a.m_ptCenter.x);
+    const double as = quillform::CrAtan2(a.m_ptStart.y - a.m_ptCenter.y, a.m_ptStart.x - a.m_ptCenter.x);
+    const double ae = quillform::CrAtan2(a.m_ptEnd.y - a.m_ptCenter.y, a.m_ptEnd.x - a.m_ptCenter.x);
     RefAngles r{};
     if (a.m_cArcDir == 2) {
         r.sweep = as == ae ? -kTwoPi12 : as < ae ? -(kTwoPi12 - (ae - as)) : -(as - ae);
@@ -75,7 +77,7 @@ RefAngles RefGetAngle(const CArc& a)
 std::vector<Vertex> RefStrip(const CArc& a, int count)
 {
     const double step = a.m_dSweep / count;
-    const double cs = std::cos(step), sn = std::sin(step);
+    const double cs = quillform::CrCos(step), sn = quillform::CrSin(step);
     const double cx = a.m_ptCenter.x, cy = a.m_ptCenter.y;
     std::vector<Vertex> v{{a.m_ptStart.x, a.m_ptStart.y, a.m_ptStart.z}};
     double x = a.m_ptStart.x, y = a.m_ptStart.y;
@@ -112,11 +114,6 @@ EncircleBox BoxOf(const std::vector<Vertex>& v, const CArc& a)
     b.zmax = std::fmax(std::fmax(a.m_ptStart.z, a.m_ptEnd.z), a.m_ptCenter.z);
     b.zmin = std::fmin(std::fmin(a.m_ptStart.z, a.m_ptEnd.z), a.m_ptCenter.z);
     return b;
-}
-
-bool SameBox(const EncircleBox& a, const EncircleBox& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -245,9 +242,9 @@ TEST(ArcElement, DocumentedAngles)
         EXPECT_EQ(te.z, 0.0);
         // The 12-digit PI leaves its trace where 0 is exact.
         EXPECT_NE(ts.x, 0.0);
-        EXPECT_TRUE(SameBits(ts, point{std::cos(0.0 + kHalfPi12), std::sin(0.0 + kHalfPi12), 0}));
+        EXPECT_TRUE(SameBits(ts, point{quillform::CrCos(0.0 + kHalfPi12), quillform::CrSin(0.0 + kHalfPi12), 0}));
         EXPECT_TRUE(SameBits(
-            te, point{std::cos(kPi / 2 + kHalfPi12), std::sin(kPi / 2 + kHalfPi12), 0}));
+            te, point{quillform::CrCos(kPi / 2 + kHalfPi12), quillform::CrSin(kPi / 2 + kHalfPi12), 0}));
 
         // From (0, r) to (r, 0) clockwise.
         q.m_ptStart = point{0, r, 0};
@@ -260,10 +257,10 @@ TEST(ArcElement, DocumentedAngles)
         EXPECT_NEAR(cs.y, 0.0, 1e-12);
         EXPECT_NEAR(ce.x, 0.0, 1e-12);
         EXPECT_NEAR(ce.y, -1.0, 1e-12);
-        EXPECT_TRUE(SameBits(cs, point{std::cos(kPi / 2 + kTwoPi12 - kHalfPi12),
-                                       std::sin(kPi / 2 + kTwoPi12 - kHalfPi12), 0}));
-        EXPECT_TRUE(SameBits(ce, point{std::cos(0.0 + kTwoPi12 - kHalfPi12),
-                                       std::sin(0.0 + kTwoPi12 - kHalfPi12), 0}));
+        EXPECT_TRUE(SameBits(cs, point{quillform::CrCos(kPi / 2 + kTwoPi12 - kHalfPi12),
+                                       quillform::CrSin(kPi / 2 + kTwoPi12 - kHalfPi12), 0}));
+        EXPECT_TRUE(SameBits(ce, point{quillform::CrCos(0.0 + kTwoPi12 - kHalfPi12),
+                                       quillform::CrSin(0.0 + kTwoPi12 - kHalfPi12), 0}));
     }
     {
         HostArc ccw({0, 0, 0}, r, 350, 10, 3);
@@ -515,7 +512,7 @@ TEST_F(ArcDraw, CountsVerticesAndBoxInKnownViews)
                 EXPECT_TRUE(SameBits(got.front().y, a.m_ptStart.y));
                 EXPECT_NEAR(got.back().x, a.m_ptEnd.x, 1e-6 * c.radius);
                 EXPECT_NEAR(got.back().y, a.m_ptEnd.y, 1e-6 * c.radius);
-                EXPECT_TRUE(SameBox(BoxRecorded(a), BoxOf(got, a)));
+                EXPECT_TRUE(SameBits(BoxRecorded(a), BoxOf(got, a)));
             }
     }
 }
@@ -527,7 +524,7 @@ TEST_F(ArcDraw, BoxIsThatOfTheChordsNotTheCircle)
     HostArc a({0, 0, 0}, 30, 0, 180, 3);
     const std::vector<Vertex> v = DrawRecorded(a, 5);
     const EncircleBox b = a.GetBox();
-    EXPECT_TRUE(SameBox(b, BoxOf(v, a)));
+    EXPECT_TRUE(SameBits(b, BoxOf(v, a)));
     EXPECT_LT(b.ymax, 30.0 - 1.0);
     EXPECT_NEAR(b.ymax, 30.0 * std::sin(Rad(72)), 1e-9);
     EXPECT_NEAR(b.ymin, 0.0, 1e-12);
@@ -553,10 +550,32 @@ TEST_F(ArcDraw, ZFromTheCentreAndEndNotRead)
     a.m_ptEnd.x = kNaN;
     a.m_ptEnd.y = kNaN;
     ExpectSameStrip(DrawRecorded(a, 8), v);
-    EXPECT_TRUE(SameBox(a.GetBox(), b));
+    EXPECT_TRUE(SameBits(a.GetBox(), b));
 }
 
-TEST_F(ArcDraw, ColourAndWidthStayCurrent)
+// The box's z spans start, end and centre, so a centre below both ends
+// gives zmin and one above both gives zmax.
+TEST_F(ArcDraw, CentreBelowOrAboveBothEndsDecidesTheBoxInZ)
+{
+    struct Case {
+        double start, end, centre, zmax, zmin;
+    };
+    const Case cases[] = {
+        {0.25, 0.75, -2.0, 0.75, -2.0}, {0.75, 0.25, -2.0, 0.75, -2.0},
+        {0.25, 0.75, 3.0, 3.0, 0.25},   {0.75, 0.25, 3.0, 3.0, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << ' ' << c.end << ' ' << c.centre);
+        HostArc a({5, 5, c.centre}, 100, 30, 200, 3);
+        a.m_ptStart.z = c.start;
+        a.m_ptEnd.z = c.end;
+        const EncircleBox b = a.GetBox();
+        EXPECT_EQ(b.zmax, c.zmax);
+        EXPECT_EQ(b.zmin, c.zmin);
+    }
+}
+
+TEST_F(ArcDraw, ColorAndWidthStayCurrent)
 {
     const std::uint32_t words[] = {0x0000FF00, 0x0000FFFF, 0x00123456, 0x00808080};
     const float widths[] = {1.0f, 2.5f, 3.0f, 0.75f};
@@ -608,7 +627,7 @@ TEST_F(ArcDraw, NegativeRadiusDrawsOneChord)
     ExpectSameStrip(v, RefStrip(a, 1));
     EXPECT_NEAR(v[1].x, 0.0, 1e-12);
     EXPECT_NEAR(v[1].y, 10.0, 1e-12);
-    EXPECT_TRUE(SameBox(a.GetBox(), BoxOf(v, a)));
+    EXPECT_TRUE(SameBits(a.GetBox(), BoxOf(v, a)));
 }
 
 // In a singular view GLU refuses both probes, which stay at zero: 20 pixels
@@ -622,7 +641,7 @@ TEST_F(ArcDraw, SingularViewDrawsTheCap)
     HostArc a({0, 0, 0}, 10, 0, 90, 3);
     const std::vector<Vertex> v = DrawRecorded(a, 1000);
     ExpectSameStrip(v, RefStrip(a, 1000));
-    EXPECT_TRUE(SameBox(BoxRecorded(a), BoxOf(v, a)));
+    EXPECT_TRUE(SameBits(BoxRecorded(a), BoxOf(v, a)));
 }
 
 // Far out, and with a sweep no GetAngle gives: the count stays within its

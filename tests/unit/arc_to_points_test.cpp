@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ArcToPoints: the chord count, every point of the array, the bound on the
 // count, refused allocations, and a measured chord height over many arcs.
 #include <gtest/gtest.h>
@@ -12,16 +13,18 @@
 #include <vector>
 
 #include "alloc_hooks.h"
+#include "geom/crmath.h"
 #include "quillform/arc.h"
 #include "quillform/functions.h"
+#include "same_bits.h"
 
 namespace {
+
+using qftest::SameBits;
 
 constexpr double kTwoPi12 = 6.28318530718;  // the library's 2 PI
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-bool Same(const point& a, const point& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // An arc about c through start and end, with its angles derived.
 void SetArc(CArc& arc, point c, double r, point start, point end, int code)
@@ -40,7 +43,7 @@ void SetArc(CArc& arc, point c, double r, point start, point end, int code)
 std::vector<point> Reference(const CArc& arc, double tolerance)
 {
     const double r = arc.m_dRadius;
-    const double h = std::acos(1.0 - tolerance / r);
+    const double h = quillform::CrAcos(1.0 - tolerance / r);
     const double q = std::fabs(arc.m_dSweep) / (2.0 * h);
     const long n = std::isfinite(q) ? static_cast<long>(std::floor(q)) : 0;
     std::vector<point> pts;
@@ -48,8 +51,8 @@ std::vector<point> Reference(const CArc& arc, double tolerance)
     const double step = 2.0 * h * (arc.m_dSweep / std::fabs(arc.m_dSweep));
     for (long i = 1; i <= n; ++i) {
         const double angle = arc.m_dStAngle + static_cast<double>(i) * step;
-        pts.push_back(point{arc.m_ptCenter.x + r * std::cos(angle),
-                            arc.m_ptCenter.y + r * std::sin(angle), arc.m_ptStart.z});
+        pts.push_back(point{arc.m_ptCenter.x + r * quillform::CrCos(angle),
+                            arc.m_ptCenter.y + r * quillform::CrSin(angle), arc.m_ptStart.z});
     }
     pts.push_back(arc.m_ptEnd);
     return pts;
@@ -66,7 +69,7 @@ void ExpectArray(const CArc& arc, double tolerance, int expected_count)
     ASSERT_EQ(ref.size(), static_cast<std::size_t>(expected_count) + 1);
     if (count == expected_count) {
         for (int i = 0; i <= count; ++i)
-            EXPECT_TRUE(Same(pts[i], ref[i])) << "entry " << i << " of " << count;
+            EXPECT_TRUE(SameBits(pts[i], ref[i])) << "entry " << i << " of " << count;
     }
     ::operator delete(pts);
 }
@@ -87,7 +90,7 @@ TEST_F(ArcToPointsTest, HalfTurnCounterClockwise)
     point* pts = ArcToPoints(&arc, &count, 0.1);
     ASSERT_NE(pts, nullptr);
     ASSERT_EQ(count, 4);
-    // The documented points, to the digits given.
+    // The five points of the half turn, to four digits.
     const point approx[5] = {{1, 0, 0},
                              {0.62, 0.7846, 0},
                              {-0.2312, 0.9729, 0},
@@ -98,8 +101,8 @@ TEST_F(ArcToPointsTest, HalfTurnCounterClockwise)
         EXPECT_NEAR(pts[i].y, approx[i].y, 1e-4) << i;
         EXPECT_EQ(pts[i].z, 0.0) << i;
     }
-    EXPECT_TRUE(Same(pts[0], arc.m_ptStart));
-    EXPECT_TRUE(Same(pts[4], arc.m_ptEnd));
+    EXPECT_TRUE(SameBits(pts[0], arc.m_ptStart));
+    EXPECT_TRUE(SameBits(pts[4], arc.m_ptEnd));
     ::operator delete(pts);
     ExpectArray(arc, 0.1, 4);  // and to the last bit
 }
@@ -136,8 +139,8 @@ TEST_F(ArcToPointsTest, FullTurnStartsAndEndsOnTheStartPoint)
     point* pts = ArcToPoints(&arc, &count, 0.1);
     ASSERT_NE(pts, nullptr);
     ASSERT_EQ(count, 7);
-    EXPECT_TRUE(Same(pts[0], point{1, 0, 0}));
-    EXPECT_TRUE(Same(pts[7], point{1, 0, 0}));
+    EXPECT_TRUE(SameBits(pts[0], point{1, 0, 0}));
+    EXPECT_TRUE(SameBits(pts[7], point{1, 0, 0}));
     ::operator delete(pts);
     ExpectArray(arc, 0.1, 7);
 }
@@ -172,8 +175,8 @@ TEST_F(ArcToPointsTest, NoUsableChordAngleGivesOneChord)
             point* pts = ArcToPoints(&arc, &count, c.tolerance);
             ASSERT_NE(pts, nullptr);
             EXPECT_EQ(count, 1);
-            EXPECT_TRUE(Same(pts[0], arc.m_ptStart));
-            EXPECT_TRUE(Same(pts[1], arc.m_ptEnd));
+            EXPECT_TRUE(SameBits(pts[0], arc.m_ptStart));
+            EXPECT_TRUE(SameBits(pts[1], arc.m_ptEnd));
             ::operator delete(pts);
         }
     }
@@ -189,8 +192,8 @@ TEST_F(ArcToPointsTest, SweepThatIsNotFiniteGivesOneChord)
         point* pts = ArcToPoints(&arc, &count, 0.1);
         ASSERT_NE(pts, nullptr);
         EXPECT_EQ(count, 1);
-        EXPECT_TRUE(Same(pts[0], arc.m_ptStart));
-        EXPECT_TRUE(Same(pts[1], arc.m_ptEnd));
+        EXPECT_TRUE(SameBits(pts[0], arc.m_ptStart));
+        EXPECT_TRUE(SameBits(pts[1], arc.m_ptEnd));
         ::operator delete(pts);
     }
 }
@@ -208,11 +211,11 @@ TEST_F(ArcToPointsTest, ToleranceOfExactlyTwiceTheRadius)
     point* pts = ArcToPoints(&arc, &count, 2.0);
     ASSERT_NE(pts, nullptr);
     ASSERT_EQ(count, 2);
-    EXPECT_TRUE(Same(pts[0], arc.m_ptStart));
+    EXPECT_TRUE(SameBits(pts[0], arc.m_ptStart));
     EXPECT_NEAR(pts[1].x, 1.0, 1e-15);
     EXPECT_NEAR(pts[1].y, 0.0, 1e-15);
     EXPECT_EQ(pts[1].z, 0.0);
-    EXPECT_TRUE(Same(pts[2], arc.m_ptEnd));
+    EXPECT_TRUE(SameBits(pts[2], arc.m_ptEnd));
     ::operator delete(pts);
     ExpectArray(arc, 2.0, 2);
 }
@@ -236,7 +239,7 @@ TEST_F(ArcToPointsTest, InteriorPointsTakeTheStartPointsZ)
     ASSERT_NE(pts, nullptr);
     ASSERT_GT(count, 2);
     for (int i = 1; i < count; ++i) EXPECT_EQ(pts[i].z, 1.5) << i;
-    EXPECT_TRUE(Same(pts[count], arc.m_ptEnd));
+    EXPECT_TRUE(SameBits(pts[count], arc.m_ptEnd));
     ::operator delete(pts);
     ExpectArray(arc, 0.01, count);
 }
@@ -247,7 +250,7 @@ TEST_F(ArcToPointsTest, CountBoundIsInclusive)
 {
     HalfTurn(3);
     const double tolerance = 0.1;
-    const double chord_angle = 2.0 * std::acos(1.0 - tolerance / arc.m_dRadius);
+    const double chord_angle = 2.0 * quillform::CrAcos(1.0 - tolerance / arc.m_dRadius);
 
     arc.m_dSweep = (1000000.0 + 0.5) * chord_angle;
     ExpectArray(arc, tolerance, 1000001);
@@ -404,14 +407,14 @@ TEST(ArcToPointsProperty, EveryChordWithinTheToleranceOverSeededArcs)
         ASSERT_GE(count, 1) << trial;
         const std::vector<point> ref = Reference(arc, tolerance);
         ASSERT_EQ(static_cast<std::size_t>(count) + 1, ref.size()) << trial;
-        EXPECT_TRUE(Same(pts[0], start)) << trial;
-        EXPECT_TRUE(Same(pts[count], end)) << trial;
+        EXPECT_TRUE(SameBits(pts[0], start)) << trial;
+        EXPECT_TRUE(SameBits(pts[count], end)) << trial;
 
         // Chord k spans the arc from the bearing of entry k to that of
         // entry k + 1: equal steps from the start angle, the last chord up
         // to the start angle plus the sweep.
         const double step = std::fabs(arc.m_dSweep) / arc.m_dSweep *
-                            (2.0 * std::acos(1.0 - tolerance / r));
+                            (2.0 * quillform::CrAcos(1.0 - tolerance / r));
         // Slack: the points (and the arc samples) carry rounding of a few ulp
         // of their coordinates, allowed as 1e-14 of their size (some 50 ulp);
         // and h takes the rounding of 1 - tolerance / r, up to 1.1e-16 against

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element base and the point element: constructor defaults, field
 // layout, the virtual slots, destruction through the base, and redraw.
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST(BaseElement, PointStartsAtTheOrigin)
     EXPECT_EQ(base->GetRuntimeClass()->m_pfnGetBaseClass(), &CObject::classCObject);
 }
 
-TEST(BaseElement, LineLeavesTheGroupColourFlagClear)
+TEST(BaseElement, LineLeavesTheGroupColorFlagClear)
 {
     OnDirtyStorage<CLine> line;
     EXPECT_EQ(line->m_bGroupColor, 0u);
@@ -111,8 +112,10 @@ TEST(BaseElement, FieldsLieInTheDeclaredOrder)
     CBaseEl el;
     const std::ptrdiff_t qw = OffsetIn(el, el.m_qwHostData);
     // The 8-byte value is the record's first field, right after the root
-    // class's part (which holds only the virtual table pointer).
-    EXPECT_EQ(qw, static_cast<std::ptrdiff_t>(sizeof(CObject)));
+    // class's part (which holds only the virtual table pointer), at its own
+    // alignment: on 32-bit Windows 4 bytes of padding follow the pointer.
+    constexpr std::size_t align = alignof(std::uint64_t);
+    EXPECT_EQ(qw, static_cast<std::ptrdiff_t>((sizeof(CObject) + align - 1) / align * align));
     EXPECT_EQ(OffsetIn(el, el.m_dwHostWord), qw + 8);
     EXPECT_EQ(OffsetIn(el, el.m_nType), qw + 12);
     EXPECT_EQ(OffsetIn(el, el.m_bySelect), qw + 16);

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Composite curves: selection colour, the kept box, first and end points,
 // lengths and ownership.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "alloc_hooks.h"
@@ -12,18 +14,17 @@
 #include "gl_recorder.h"
 #include "quillform/quillform.h"
 #include "tracked_elements.h"
+#include "same_bits.h"
 
 namespace {
+
+using qftest::SameBits;
 
 using qftest::DestroyedIds;
 using qftest::GlCall;
 using qftest::NewArc;
 using qftest::NewLine;
 using qftest::TrackedGroup;
-
-bool SameBox(const EncircleBox& a, const EncircleBox& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-bool SamePoint(const point& a, const point& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 CCurveGroop* GroupOf(std::initializer_list<CBaseEl*> members)
 {
@@ -49,12 +50,12 @@ TEST_F(CurveCmpTest, EmptyComposite)
     point first{7, 7, 7}, end{7, 7, 7};
     cmp.GetFirstPt(&first);
     cmp.GetEndPt(&end);
-    EXPECT_TRUE(SamePoint(first, point{0, 0, 0}));
-    EXPECT_TRUE(SamePoint(end, point{0, 0, 0}));
+    EXPECT_TRUE(SameBits(first, point{0, 0, 0}));
+    EXPECT_TRUE(SameBits(end, point{0, 0, 0}));
     // The kept box has a value from the start: the empty box.
     EncircleBox* box = cmp.GetBox();
     EXPECT_EQ(box, &cmp.m_box);
-    EXPECT_TRUE(SameBox(*box, quillform::EmptyBox()));
+    EXPECT_TRUE(SameBits(*box, quillform::EmptyBox()));
     qftest::GlRecording rec;
     cmp.draw();
     cmp.FreeSel();
@@ -66,7 +67,7 @@ TEST_F(CurveCmpTest, EmptyComposite)
 // The selected group's arc and lent line draw in yellow, its own-colour line
 // in its own colour; the group's colour is back afterwards. An unselected
 // group (mark 1) draws in its own colour.
-TEST_F(CurveCmpTest, SelectedGroupDrawsInTheSelectionColour)
+TEST_F(CurveCmpTest, SelectedGroupDrawsInTheSelectionColor)
 {
     CCurveCmp cmp;
     CArc* arc = NewArc(1, {300, 300, 0}, 40, 0, 180);
@@ -88,12 +89,12 @@ TEST_F(CurveCmpTest, SelectedGroupDrawsInTheSelectionColour)
 
     qftest::GlRecording rec;
     cmp.draw();
-    const auto colours = rec.Of(GlCall::kColor3f);
-    ASSERT_EQ(colours.size(), 4u);
-    EXPECT_EQ(qftest::ColorOf(colours[0]), qftest::ExpectedRgb(0x0000FFFF));
-    EXPECT_EQ(qftest::ColorOf(colours[1]), qftest::ExpectedRgb(0x0000FFFF));
-    EXPECT_EQ(qftest::ColorOf(colours[2]), qftest::ExpectedRgb(0x000000FF));
-    EXPECT_EQ(qftest::ColorOf(colours[3]), qftest::ExpectedRgb(0x00FF0000));
+    const auto colors = rec.Of(GlCall::kColor3f);
+    ASSERT_EQ(colors.size(), 4u);
+    EXPECT_EQ(qftest::ColorOf(colors[0]), qftest::ExpectedRgb(0x0000FFFF));
+    EXPECT_EQ(qftest::ColorOf(colors[1]), qftest::ExpectedRgb(0x0000FFFF));
+    EXPECT_EQ(qftest::ColorOf(colors[2]), qftest::ExpectedRgb(0x000000FF));
+    EXPECT_EQ(qftest::ColorOf(colors[3]), qftest::ExpectedRgb(0x00FF0000));
     EXPECT_EQ(selected->m_color, 0x0000FF00u);
     EXPECT_EQ(plain->m_color, 0x00FF0000u);
     EXPECT_EQ(arc->m_color, 0x0000FF00u);
@@ -127,12 +128,12 @@ TEST_F(CurveCmpTest, BoxIsKeptAtOneAddressAndSurvivesFree)
     cmp.AddTail(GroupOf({NewLine(2, {-1, 0, 0}, {0, 5, 3})}));
     EncircleBox* box = cmp.GetBox();
     EXPECT_EQ(box, &cmp.m_box);
-    EXPECT_TRUE(SameBox(*box, EncircleBox{1, -1, 5, 0, 3, 0}));
+    EXPECT_TRUE(SameBits(*box, EncircleBox{1, -1, 5, 0, 3, 0}));
     EXPECT_EQ(cmp.GetBox(), box);
 
     cmp.Free();
     EXPECT_EQ(cmp.GetBox(), box);
-    EXPECT_TRUE(SameBox(*box, EncircleBox{1, -1, 5, 0, 3, 0}));
+    EXPECT_TRUE(SameBits(*box, EncircleBox{1, -1, 5, 0, 3, 0}));
 }
 
 // An empty group merges as nothing, at the head and in the middle.
@@ -146,7 +147,7 @@ TEST_F(CurveCmpTest, EmptyGroupsDoNotDisturbTheBox)
         int next = 0;
         for (int slot = 0; slot < 3; ++slot)
             cmp.AddTail(slot == emptyAt ? new CCurveGroop : groups[next++]);
-        EXPECT_TRUE(SameBox(*cmp.GetBox(), EncircleBox{1, -1, 5, 0, 3, 0}));
+        EXPECT_TRUE(SameBits(*cmp.GetBox(), EncircleBox{1, -1, 5, 0, 3, 0}));
     }
 }
 
@@ -158,8 +159,8 @@ TEST_F(CurveCmpTest, FirstAndEndPointsComeFromTheEndEntriesOnly)
     point first, end;
     cmp.GetFirstPt(&first);
     cmp.GetEndPt(&end);
-    EXPECT_TRUE(SamePoint(first, point{1, 2, 3}));
-    EXPECT_TRUE(SamePoint(end, point{10, 11, 12}));
+    EXPECT_TRUE(SameBits(first, point{1, 2, 3}));
+    EXPECT_TRUE(SameBits(end, point{10, 11, 12}));
 
     // Arcs at the ends give their own start and end points.
     CCurveCmp arcs;
@@ -169,8 +170,8 @@ TEST_F(CurveCmpTest, FirstAndEndPointsComeFromTheEndEntriesOnly)
     arcs.AddTail(GroupOf({b}));
     arcs.GetFirstPt(&first);
     arcs.GetEndPt(&end);
-    EXPECT_TRUE(SamePoint(first, a->m_ptStart));
-    EXPECT_TRUE(SamePoint(end, b->m_ptEnd));
+    EXPECT_TRUE(SameBits(first, a->m_ptStart));
+    EXPECT_TRUE(SameBits(end, b->m_ptEnd));
 }
 
 TEST_F(CurveCmpTest, EndPointsOfEmptyOrOtherEntriesAreZero)
@@ -196,13 +197,117 @@ TEST_F(CurveCmpTest, EndPointsOfEmptyOrOtherEntriesAreZero)
         point first{9, 9, 9}, end{9, 9, 9};
         cmp.GetFirstPt(&first);
         cmp.GetEndPt(&end);
-        EXPECT_TRUE(SamePoint(first, point{0, 0, 0}));
-        EXPECT_TRUE(SamePoint(end, point{0, 0, 0}));
+        EXPECT_TRUE(SameBits(first, point{0, 0, 0}));
+        EXPECT_TRUE(SameBits(end, point{0, 0, 0}));
         // Null entries are passed over by every operation.
         EXPECT_EQ(cmp.GetLength(), std::sqrt(3.0) * (c.pointAtEnds ? 3 : 1));
         cmp.draw();
         cmp.GetBox();
         cmp.FreeSel();
+    }
+}
+
+// The list takes any CBaseEl*. An entry that is not a curve group, even one
+// whose first members happen to look like a group's list, is passed over
+// by every operation and deleted once with the composite.
+TEST_F(CurveCmpTest, EntriesThatAreNotGroupsArePassedOverAndDeletedOnce)
+{
+    struct Case {
+        const char* what;
+        CBaseEl* (*make)();
+    };
+    const Case cases[] = {
+        {"line", [] { return static_cast<CBaseEl*>(NewLine(50, {-100, -100, -100}, {100, 100, 100})); }},
+        {"arc", [] { return static_cast<CBaseEl*>(NewArc(50, {0, 0, 0}, 500, 0, 90)); }},
+        {"point", [] { return static_cast<CBaseEl*>(new qftest::TrackedPoint(50)); }},
+        {"composite", [] { return static_cast<CBaseEl*>(new qftest::Tracked<CCurveCmp>(50)); }},
+        {"bare element", [] { return static_cast<CBaseEl*>(new qftest::Tracked<CBaseEl>(50)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DestroyedIds().clear();
+        {
+            CCurveCmp cmp;
+            CBaseEl* head = c.make();
+            head->m_bySelect = quillform::kSelectedMark;
+            CBaseEl* tail = c.make();
+            cmp.AddTail(head);
+            CCurveGroop* group = new TrackedGroup(1);
+            group->AddTail(NewLine(2, {1, 2, 3}, {4, 6, 3}));
+            group->m_bySelect = quillform::kSelectedMark;
+            cmp.AddTail(group);
+            cmp.AddTail(tail);
+
+            EXPECT_EQ(cmp.GetLength(), 5.0);
+            EXPECT_TRUE(SameBits(*cmp.GetBox(), group->GetBox()));
+            point first{9, 9, 9}, end{9, 9, 9};
+            cmp.GetFirstPt(&first);
+            cmp.GetEndPt(&end);
+            EXPECT_TRUE(SameBits(first, point{0, 0, 0}));
+            EXPECT_TRUE(SameBits(end, point{0, 0, 0}));
+
+            // Only the group's line is drawn, in the selection colour.
+            qftest::GlRecording rec;
+            cmp.draw();
+            ASSERT_EQ(rec.Of(GlCall::kVertex3d).size(), 2u);
+            EXPECT_EQ(head->m_color, quillform::kDefaultColor);
+
+            cmp.FreeSel();
+            EXPECT_EQ(group->m_bySelect, 0);
+            EXPECT_EQ(head->m_bySelect, quillform::kSelectedMark);
+
+            cmp.Free();
+            EXPECT_EQ(DestroyedIds(), (std::vector<int>{50, 1, 2, 50}));
+            EXPECT_EQ(cmp.IsEmpty(), 1);
+            cmp.AddTail(c.make());
+        }
+        // The destructor deletes what was added after Free, once.
+        EXPECT_EQ(DestroyedIds(), (std::vector<int>{50, 1, 2, 50, 50}));
+    }
+}
+
+// Boxes merge field by field: a max field takes the later value unless the
+// kept one is strictly greater, a min field unless it is strictly less. So a
+// later NaN is taken, a kept NaN gives way, and a later signed zero replaces
+// the other zero; in a group (member by member) and in a composite (group by
+// group) alike.
+TEST_F(CurveCmpTest, BoxMergingWithNonNumbersAndSignedZeros)
+{
+    const double nan = std::nan("");
+    struct Case {
+        double first, second;  // each a one-point line, every field this value
+        double max, min;       // the merged max and min fields
+    };
+    const Case cases[] = {
+        {+0.0, -0.0, -0.0, -0.0}, {-0.0, +0.0, +0.0, +0.0}, {1.0, nan, nan, nan},
+        {nan, 1.0, 1.0, 1.0},     {2.0, 1.0, 2.0, 1.0},     {1.0, 2.0, 2.0, 1.0},
+    };
+    auto expect = [](const EncircleBox& box, const Case& c) {
+        EXPECT_TRUE(SameBits(box.xmax, c.max));
+        EXPECT_TRUE(SameBits(box.xmin, c.min));
+        EXPECT_TRUE(SameBits(box.ymax, c.max));
+        EXPECT_TRUE(SameBits(box.ymin, c.min));
+        EXPECT_TRUE(SameBits(box.zmax, c.max));
+        EXPECT_TRUE(SameBits(box.zmin, c.min));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+        const point p1{c.first, c.first, c.first};
+        const point p2{c.second, c.second, c.second};
+        {
+            SCOPED_TRACE("group");
+            CCurveGroop group;
+            group.AddTail(NewLine(1, p1, p1));
+            group.AddTail(NewLine(2, p2, p2));
+            expect(group.GetBox(), c);
+        }
+        {
+            SCOPED_TRACE("composite");
+            CCurveCmp cmp;
+            cmp.AddTail(GroupOf({NewLine(1, p1, p1)}));
+            cmp.AddTail(GroupOf({NewLine(2, p2, p2)}));
+            expect(*cmp.GetBox(), c);
+        }
     }
 }
 
@@ -238,7 +343,7 @@ TEST_F(CurveCmpTest, FreeDeletesEveryGroupAndElementOnce)
     cmp->AddTail(GroupOf({NewLine(7, {1, 1, 1}, {2, 2, 2})}));
     point first;
     cmp->GetFirstPt(&first);
-    EXPECT_TRUE(SamePoint(first, point{1, 1, 1}));
+    EXPECT_TRUE(SameBits(first, point{1, 1, 1}));
     delete cmp;
     EXPECT_EQ(DestroyedIds(), std::vector<int>{7});
 }
@@ -312,17 +417,17 @@ TEST_F(CurveCmpTest, ViewIsReadOnceAndEveryCallIsTheElementsOwn)
         EncircleBox box = quillform::EmptyBox();
         for (POSITION gp = cmp.m_list.GetHeadPosition(); gp != nullptr;) {
             CCurveGroop* group = static_cast<CCurveGroop*>(cmp.m_list.GetNext(gp));
-            const std::uint32_t colour =
+            const std::uint32_t color =
                 group->m_bySelect == quillform::kSelectedMark ? quillform::kSelectionColor : group->m_color;
             for (POSITION ep = group->m_list.GetHeadPosition(); ep != nullptr;) {
                 CBaseEl* el = static_cast<CBaseEl*>(group->m_list.GetNext(ep));
                 const std::uint32_t own = el->m_color;
                 if (el->m_nType == quillform::kArcType) {
-                    el->m_color = colour;
+                    el->m_color = color;
                     static_cast<CArc*>(el)->draw();
                     quillform::MergeBox(box, static_cast<CArc*>(el)->GetBox());
                 } else {
-                    if (static_cast<CLine*>(el)->m_bGroupColor) el->m_color = colour;
+                    if (static_cast<CLine*>(el)->m_bGroupColor) el->m_color = color;
                     static_cast<CLine*>(el)->draw();
                     quillform::MergeBox(box, static_cast<CLine*>(el)->GetBox());
                 }
@@ -332,7 +437,7 @@ TEST_F(CurveCmpTest, ViewIsReadOnceAndEveryCallIsTheElementsOwn)
         EXPECT_TRUE(SameCalls(DrawingCalls(together), DrawingCalls(alone)));
 
         qftest::GlRecording boxing;
-        EXPECT_TRUE(SameBox(*cmp.GetBox(), box));
+        EXPECT_TRUE(SameBits(*cmp.GetBox(), box));
         EXPECT_EQ(boxing.Of(GlCall::kGetIntegerv).size(), 2u);
     }
 }

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Curve groups: colour lending, boxes, lengths and ownership.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "alloc_hooks.h"
@@ -10,6 +13,7 @@
 #include "gl_reference.h"
 #include "gl_recorder.h"
 #include "quillform/quillform.h"
+#include "same_bits.h"
 #include "tracked_elements.h"
 
 namespace {
@@ -21,7 +25,7 @@ using qftest::NewLine;
 
 void ExpectSameBox(const EncircleBox& a, const EncircleBox& b)
 {
-    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+    EXPECT_TRUE(qftest::SameBits(a, b))
         << a.xmax << ' ' << a.xmin << ' ' << a.ymax << ' ' << a.ymin << ' ' << a.zmax << ' '
         << a.zmin << " vs " << b.xmax << ' ' << b.xmin << ' ' << b.ymax << ' ' << b.ymin << ' '
         << b.zmax << ' ' << b.zmin;
@@ -82,7 +86,7 @@ TEST_F(CurveGroopTest, AddTailWithoutStorageLeavesTheElementWithTheCaller)
 
 // The group colour goes to arcs always and to lines whose m_bGroupColor is
 // set; every member has its own colour back afterwards, and keeps its width.
-TEST_F(CurveGroopTest, DrawLendsTheGroupColourAndPutsItBack)
+TEST_F(CurveGroopTest, DrawLendsTheGroupColorAndPutsItBack)
 {
     CCurveGroop group;
     group.m_color = 0x0000FF00;
@@ -105,11 +109,11 @@ TEST_F(CurveGroopTest, DrawLendsTheGroupColourAndPutsItBack)
     qftest::GlRecording rec;
     group.draw();
 
-    const auto colours = rec.Of(GlCall::kColor3f);
-    ASSERT_EQ(colours.size(), 3u);
-    EXPECT_EQ(qftest::ColorOf(colours[0]), qftest::ExpectedRgb(0x000000FF));
-    EXPECT_EQ(qftest::ColorOf(colours[1]), qftest::ExpectedRgb(0x0000FF00));
-    EXPECT_EQ(qftest::ColorOf(colours[2]), qftest::ExpectedRgb(0x0000FF00));
+    const auto colors = rec.Of(GlCall::kColor3f);
+    ASSERT_EQ(colors.size(), 3u);
+    EXPECT_EQ(qftest::ColorOf(colors[0]), qftest::ExpectedRgb(0x000000FF));
+    EXPECT_EQ(qftest::ColorOf(colors[1]), qftest::ExpectedRgb(0x0000FF00));
+    EXPECT_EQ(qftest::ColorOf(colors[2]), qftest::ExpectedRgb(0x0000FF00));
     const auto widths = rec.Of(GlCall::kLineWidth);
     ASSERT_EQ(widths.size(), 3u);
     EXPECT_EQ(widths[0].f[0], 3.0f);
@@ -164,6 +168,55 @@ TEST_F(CurveGroopTest, EntriesOfOtherKindsAndNullEntriesGiveNoBoxAndNoLength)
     qftest::GlRecording rec;
     group.draw();
     EXPECT_EQ(rec.Of(GlCall::kBegin).size(), 2u);
+}
+
+// Hosts write the kind codes as numbers: 101 is a line, 102 an arc.
+TEST_F(CurveGroopTest, KindCodesAreTheNumbers101And102)
+{
+    static_assert(quillform::kLineType == 101, "the line's kind code");
+    static_assert(quillform::kArcType == 102, "the arc's kind code");
+    CCurveGroop group;
+    CLine* line = NewLine(1, {0, 0, 0}, {3, 4, 0});
+    line->m_nType = 101;
+    CArc* arc = NewArc(2, {10, 0, 0}, 2, 0, 90);
+    arc->m_nType = 102;
+    group.AddTail(line);
+    group.AddTail(arc);
+    EXPECT_EQ(group.GetLength(), 0.0 + 5.0 + arc->GetLength());
+    qftest::GlRecording rec;
+    group.draw();
+    const std::vector<GlCall> begins = rec.Of(GlCall::kBegin);
+    ASSERT_EQ(begins.size(), 2u);
+    EXPECT_EQ(begins[0].mode, static_cast<GLenum>(GL_LINES));
+    EXPECT_EQ(begins[1].mode, static_cast<GLenum>(GL_LINE_STRIP));
+}
+
+// Real lines and arcs whose kind code is neither 101 nor 102 are carried and
+// deleted but neither drawn, bounded nor measured: the code alone decides,
+// not the class, and neither kind is the fallback for the other.
+TEST_F(CurveGroopTest, LinesAndArcsOfAnyOtherKindCodeArePassedOver)
+{
+    for (std::int32_t code : {0, 1, 100, 103, -101, 101 + 256, 102 + 65536}) {
+        SCOPED_TRACE(code);
+        DestroyedIds().clear();
+        {
+            CCurveGroop group;
+            CArc* arc = NewArc(1, {0, 0, -50}, 1000, 0, 270);
+            arc->m_nType = code;
+            CLine* line = NewLine(2, {-500, -500, 90}, {500, 500, 90});
+            line->m_nType = code;
+            group.AddTail(arc);
+            group.AddTail(NewLine(3, {0, 0, 0}, {3, 4, 0}));
+            group.AddTail(line);
+            EXPECT_EQ(group.GetLength(), 5.0);
+            ExpectSameBox(group.GetBox(), EncircleBox{3, 0, 4, 0, 0, 0});
+            qftest::GlRecording rec;
+            group.draw();
+            EXPECT_EQ(rec.Of(GlCall::kBegin).size(), 1u);
+            EXPECT_EQ(rec.Vertices().size(), 2u);
+        }
+        EXPECT_EQ(DestroyedIds(), (std::vector<int>{1, 3, 2}));
+    }
 }
 
 // An arc's box is that of the strip it draws, so the group's box is the

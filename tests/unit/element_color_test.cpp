@@ -1,23 +1,30 @@
+// SPDX-License-Identifier: MIT
 // The element colour rule: a colour word 0x00BBGGRR becomes glColor3f of its
 // bytes, each times the double nearest 1/255 and rounded once to float.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 #include "elements/element_color.h"
 #include "gl_context.h"
+#include "gl_reference.h"
 #include "gl_recorder.h"
 #include "quillform/line.h"
+#include "same_bits.h"
 
 namespace {
 
+using qftest::SameBits;
+
 using qftest::GlCall;
 
-// The rule restated: the product in double, then one conversion to float.
-float Channel(std::uint32_t byte) { return static_cast<float>(byte * 0.00392156862745098); }
+// One channel as the rule forms it: the blue channel of (byte << 16), which
+// the rule takes without a mask.
+float Channel(std::uint32_t byte) { return qftest::ExpectedRgb(byte << 16)[2]; }
 
 struct Rgb {
     float r, g, b;
@@ -25,10 +32,9 @@ struct Rgb {
 
 Rgb Expected(std::uint32_t word)
 {
-    return Rgb{Channel(word & 0xFFu), Channel((word >> 8) & 0xFFu), Channel(word >> 16)};
+    const std::array<float, 3> rgb = qftest::ExpectedRgb(word);
+    return Rgb{rgb[0], rgb[1], rgb[2]};
 }
-
-bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 class ElementColor : public qftest::GlTest {
 protected:
@@ -64,9 +70,9 @@ TEST_F(ElementColor, DocumentedWords)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << c.word);
         const GlCall call = Applied(c.word);
-        EXPECT_TRUE(SameFloat(call.f[0], c.r)) << call.f[0];
-        EXPECT_TRUE(SameFloat(call.f[1], c.g)) << call.f[1];
-        EXPECT_TRUE(SameFloat(call.f[2], c.b)) << call.f[2];
+        EXPECT_TRUE(SameBits(call.f[0], c.r)) << call.f[0];
+        EXPECT_TRUE(SameBits(call.f[1], c.g)) << call.f[1];
+        EXPECT_TRUE(SameBits(call.f[2], c.b)) << call.f[2];
     }
 }
 
@@ -77,9 +83,9 @@ TEST_F(ElementColor, EveryByteOfEveryChannel)
         const std::uint32_t word = v | (((v * 7u) & 0xFFu) << 8) | (((v * 13u + 5u) & 0xFFu) << 16);
         const Rgb want = Expected(word);
         const GlCall call = Applied(word);
-        ASSERT_TRUE(SameFloat(call.f[0], want.r)) << std::hex << word;
-        ASSERT_TRUE(SameFloat(call.f[1], want.g)) << std::hex << word;
-        ASSERT_TRUE(SameFloat(call.f[2], want.b)) << std::hex << word;
+        ASSERT_TRUE(SameBits(call.f[0], want.r)) << std::hex << word;
+        ASSERT_TRUE(SameBits(call.f[1], want.g)) << std::hex << word;
+        ASSERT_TRUE(SameBits(call.f[2], want.b)) << std::hex << word;
     }
 }
 
@@ -88,12 +94,12 @@ TEST_F(ElementColor, BlueTakesEverythingAboveTheGreenByte)
     // The top byte is zero in every colour word the library is given; the
     // blue shift has no mask, so anything there goes into blue.
     const GlCall call = Applied(0x01FF0000);
-    EXPECT_TRUE(SameFloat(call.f[0], 0.0f));
-    EXPECT_TRUE(SameFloat(call.f[1], 0.0f));
-    EXPECT_TRUE(SameFloat(call.f[2], Channel(0x1FF)));
+    EXPECT_TRUE(SameBits(call.f[0], 0.0f));
+    EXPECT_TRUE(SameBits(call.f[1], 0.0f));
+    EXPECT_TRUE(SameBits(call.f[2], Channel(0x1FF)));
 }
 
-TEST_F(ElementColor, LineDrawLeavesItsColourCurrent)
+TEST_F(ElementColor, LineDrawLeavesItsColorCurrent)
 {
     const std::uint32_t words[] = {0x0000FF00, 0x0000FFFF, 0x000000FF, 0x00FF0000, 0x00808080, 0};
     for (std::uint32_t word : words) {
@@ -112,9 +118,9 @@ TEST_F(ElementColor, LineDrawLeavesItsColourCurrent)
         const Rgb want = Expected(word);
         GLfloat current[4];
         glGetFloatv(GL_CURRENT_COLOR, current);
-        EXPECT_TRUE(SameFloat(current[0], want.r)) << current[0];
-        EXPECT_TRUE(SameFloat(current[1], want.g)) << current[1];
-        EXPECT_TRUE(SameFloat(current[2], want.b)) << current[2];
+        EXPECT_TRUE(SameBits(current[0], want.r)) << current[0];
+        EXPECT_TRUE(SameBits(current[1], want.g)) << current[1];
+        EXPECT_TRUE(SameBits(current[2], want.b)) << current[2];
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host class framework stand-in: runtime class records, lookup by name,
 // extension-module membership, the pointer list and the allocator.
 #include <gtest/gtest.h>
@@ -51,8 +52,9 @@ CRuntimeClass* const kTestRecords[] = {&ProbeBase::classProbeBase, &ProbeDerived
                                        &classModuleA1, &classModuleA2, &classModuleB1};
 
 // Fake instance handles: any distinct non-null addresses.
-char g_instanceA;
-char g_instanceB;
+char g_instanceBytes[2];
+const HINSTANCE g_instanceA = reinterpret_cast<HINSTANCE>(&g_instanceBytes[0]);
+const HINSTANCE g_instanceB = reinterpret_cast<HINSTANCE>(&g_instanceBytes[1]);
 
 // Puts the module state and the test records' links back as they were, so
 // that every test starts from the same framework.
@@ -206,7 +208,7 @@ TEST_F(FrameworkTest, RegistrationObjectMakesTheModuleClassesKnownUntilTerm)
     AfxClassInit(&classModuleA1);
     AfxClassInit(&classModuleA2);
     AFX_EXTENSION_MODULE ext{};
-    ASSERT_NE(AfxInitExtensionModule(ext, &g_instanceA), 0);
+    ASSERT_NE(AfxInitExtensionModule(ext, g_instanceA), 0);
 
     // The module's classes went with the extension record; the host's list
     // is what it was before the module.
@@ -230,6 +232,37 @@ TEST_F(FrameworkTest, RegistrationObjectMakesTheModuleClassesKnownUntilTerm)
     EXPECT_FALSE(ext.bInitialized);
 }
 
+// A second initialisation of a record already initialised answers 1 and
+// changes nothing: neither the record (module handle, class list) nor the
+// module state's lists.
+TEST_F(FrameworkTest, SecondInitOfAnInitialisedRecordChangesNothing)
+{
+    AFX_MODULE_STATE* s = AfxGetModuleState();
+    PreInitialise();
+    AfxClassInit(&classModuleA1);
+    AFX_EXTENSION_MODULE ext{};
+    ASSERT_EQ(AfxInitExtensionModule(ext, g_instanceA), 1);
+    const AFX_EXTENSION_MODULE first = ext;
+    ASSERT_EQ(first.pFirstSharedClass, &classModuleA1);
+
+    // Another module's registration under way, then a second call on the
+    // same record, with the same and with another instance.
+    PreInitialise();
+    AfxClassInit(&classModuleB1);
+    const AFX_MODULE_STATE before = *s;
+    for (HINSTANCE instance : {g_instanceA, g_instanceB}) {
+        EXPECT_EQ(AfxInitExtensionModule(ext, instance), 1);
+        EXPECT_TRUE(ext.bInitialized);
+        EXPECT_EQ(ext.hModule, first.hModule);
+        EXPECT_EQ(ext.pFirstSharedClass, first.pFirstSharedClass);
+        EXPECT_EQ(ext.pFirstSharedFactory, first.pFirstSharedFactory);
+        EXPECT_EQ(s->m_classList, before.m_classList);
+        EXPECT_EQ(s->m_pClassInit, before.m_pClassInit);
+        EXPECT_EQ(s->m_factoryList, before.m_factoryList);
+        EXPECT_EQ(s->m_libraryList, before.m_libraryList);
+    }
+}
+
 TEST_F(FrameworkTest, TermEndsOnlyItsOwnModuleUnlessAllAreAsked)
 {
     AFX_MODULE_STATE* s = AfxGetModuleState();
@@ -237,8 +270,8 @@ TEST_F(FrameworkTest, TermEndsOnlyItsOwnModuleUnlessAllAreAsked)
 
     AFX_EXTENSION_MODULE extA{};
     AFX_EXTENSION_MODULE extB{};
-    ASSERT_NE(JoinModule(extA, &g_instanceA, {&classModuleA1, &classModuleA2}), nullptr);
-    ASSERT_NE(JoinModule(extB, &g_instanceB, {&classModuleB1}), nullptr);
+    ASSERT_NE(JoinModule(extA, g_instanceA, {&classModuleA1, &classModuleA2}), nullptr);
+    ASSERT_NE(JoinModule(extB, g_instanceB, {&classModuleB1}), nullptr);
     EXPECT_EQ(CRuntimeClass::FromName("QfModuleA2"), &classModuleA2);
     EXPECT_EQ(CRuntimeClass::FromName("QfModuleB1"), &classModuleB1);
 
@@ -247,7 +280,7 @@ TEST_F(FrameworkTest, TermEndsOnlyItsOwnModuleUnlessAllAreAsked)
     EXPECT_EQ(CRuntimeClass::FromName("QfModuleA2"), nullptr);
     EXPECT_EQ(CRuntimeClass::FromName("QfModuleB1"), &classModuleB1);
     ASSERT_NE(s->m_libraryList, nullptr);
-    EXPECT_EQ(s->m_libraryList->m_hModule, &g_instanceB);
+    EXPECT_EQ(s->m_libraryList->m_hModule, g_instanceB);
     EXPECT_EQ(s->m_libraryList->m_pNextDLL, libraries);
 
     AfxTermExtensionModule(extB, 0);
@@ -257,8 +290,8 @@ TEST_F(FrameworkTest, TermEndsOnlyItsOwnModuleUnlessAllAreAsked)
     // bAll: every registration ends.
     AFX_EXTENSION_MODULE extC{};
     AFX_EXTENSION_MODULE extD{};
-    ASSERT_NE(JoinModule(extC, &g_instanceA, {&classModuleA1}), nullptr);
-    ASSERT_NE(JoinModule(extD, &g_instanceB, {&classModuleB1}), nullptr);
+    ASSERT_NE(JoinModule(extC, g_instanceA, {&classModuleA1}), nullptr);
+    ASSERT_NE(JoinModule(extD, g_instanceB, {&classModuleB1}), nullptr);
     AfxTermExtensionModule(extC, 1);
     EXPECT_EQ(s->m_libraryList, libraries);
     EXPECT_EQ(CRuntimeClass::FromName("QfModuleA1"), nullptr);
@@ -272,7 +305,7 @@ TEST_F(FrameworkTest, RegistrationObjectIsNullWhenTheAllocatorRefuses)
     PreInitialise();
     AfxClassInit(&classModuleA1);
     AFX_EXTENSION_MODULE ext{};
-    ASSERT_NE(AfxInitExtensionModule(ext, &g_instanceA), 0);
+    ASSERT_NE(AfxInitExtensionModule(ext, g_instanceA), 0);
     {
         qftest::RefuseAllocations refuse;
         EXPECT_EQ(new CDynLinkLibrary(ext, 0), nullptr);

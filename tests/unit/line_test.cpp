@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line element: geometry queries, the hit test and drawing into the
 // real context, with the calls recorded.
 #include <GL/gl.h>
@@ -15,13 +16,13 @@
 #include "gl_reference.h"
 #include "gl_recorder.h"
 #include "quillform/line.h"
+#include "same_bits.h"
 
 namespace {
 
-using qftest::GlCall;
+using qftest::SameBits;
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameBits(const point& a, const point& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using qftest::GlCall;
 
 // A line set up as a host sets one (elements cannot be copied).
 struct HostLine : CLine {
@@ -173,7 +174,7 @@ TEST(LineElement, PtOnLineSpindleEdge)
 
 class LineDraw : public qftest::GlTest {};
 
-TEST_F(LineDraw, EmitsOneSegmentStartFirstInItsColourAndWidth)
+TEST_F(LineDraw, EmitsOneSegmentStartFirstInItsColorAndWidth)
 {
     HostLine l({1.5, -2.25, 0.125}, {-7.0, 3.0, -0.5});
     l.m_color = 0x00336699;
@@ -215,13 +216,13 @@ TEST_F(LineDraw, EmitsOneSegmentStartFirstInItsColourAndWidth)
     EXPECT_EQ(l.m_color, 0x00336699u);
 }
 
-TEST_F(LineDraw, ColourRuleForTheDocumentedWords)
+TEST_F(LineDraw, ColorRuleForTheDocumentedWords)
 {
     struct Case {
         std::uint32_t word;
         float r, g, b;
     };
-    const float half = static_cast<float>(128 * 0.00392156862745098);
+    const float half = qftest::ExpectedRgb(0x80)[0];
     const Case cases[] = {
         {0x0000FF00, 0, 1, 0}, {0x0000FFFF, 1, 1, 0}, {0x000000FF, 1, 0, 0},
         {0x00FF0000, 0, 0, 1}, {0x00808080, half, half, half}, {0x00000000, 0, 0, 0},

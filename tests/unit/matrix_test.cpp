@@ -1,4 +1,5 @@
-// SplitMatrix, Det3, Det4, InvertMatrix and InvTransformPoint: the documented
+// SPDX-License-Identifier: MIT
+// SplitMatrix, Det3, Det4, InvertMatrix and InvTransformPoint: worked
 // cases, the singularity threshold at its edge, aliasing, and the inverse to
 // the last bit against the cofactor construction restated here.
 #include <gtest/gtest.h>
@@ -11,8 +12,11 @@
 
 #include "geom/matrix.h"
 #include "quillform/functions.h"
+#include "same_bits.h"
 
 namespace {
+
+using qftest::SameBits;
 
 using quillform::Det3;
 using quillform::Det4;
@@ -21,9 +25,6 @@ using quillform::InvertMatrix;
 struct Mat {
     double e[16];
 };
-
-bool Same(const double* a, const double* b) { return std::memcmp(a, b, 16 * sizeof(double)) == 0; }
-bool Same(const point& a, const point& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 Mat Identity() { return Mat{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
 Mat Diagonal(double a, double b, double c, double d)
@@ -178,7 +179,7 @@ TEST(InvertMatrix, SingularLeavesDestinationUntouched)
         SCOPED_TRACE(c.what);
         Mat dst = Filled(-5.5);
         EXPECT_EQ(InvertMatrix(c.m.e, dst.e), 0);
-        EXPECT_TRUE(Same(dst.e, Filled(-5.5).e));
+        EXPECT_TRUE(SameBits(dst.e, Filled(-5.5).e));
     }
 }
 
@@ -188,7 +189,7 @@ TEST(InvertMatrix, DeterminantOfExactly1e9IsInvertible)
         Mat dst = Filled(0.0), ref = Filled(0.0);
         EXPECT_EQ(InvertMatrix(Diagonal(d, 1, 1, 1).e, dst.e), 1) << d;
         ASSERT_TRUE(RefInvert(Diagonal(d, 1, 1, 1).e, ref.e));
-        EXPECT_TRUE(Same(dst.e, ref.e));
+        EXPECT_TRUE(SameBits(dst.e, ref.e));
         EXPECT_EQ(dst.e[0], 1.0 / d);
         EXPECT_NEAR(dst.e[5], 1.0, 1e-15);  // d * (1 / d)
     }
@@ -203,13 +204,13 @@ TEST(InvertMatrix, ToTheLastBitAgainstTheCofactorConstruction)
         Mat ref = Filled(7.0), dst = Filled(7.0);
         const bool ok = RefInvert(m.e, ref.e);
         EXPECT_EQ(InvertMatrix(m.e, dst.e), ok ? 1 : 0) << trial;
-        EXPECT_TRUE(Same(dst.e, ref.e)) << trial;
+        EXPECT_TRUE(SameBits(dst.e, ref.e)) << trial;
         inverted += ok;
 
         // dst may be src itself: the same bits.
         Mat in_place = m;
         EXPECT_EQ(InvertMatrix(in_place.e, in_place.e), ok ? 1 : 0) << trial;
-        EXPECT_TRUE(Same(in_place.e, ok ? ref.e : m.e)) << trial;
+        EXPECT_TRUE(SameBits(in_place.e, ok ? ref.e : m.e)) << trial;
     }
     EXPECT_GT(inverted, 2000);
 }
@@ -232,7 +233,7 @@ TEST(InvertMatrix, ExtremeEntriesMatchTheCofactorConstruction)
         Mat ref = Filled(7.0), dst = Filled(7.0);
         const bool ok = RefInvert(m.e, ref.e);
         EXPECT_EQ(InvertMatrix(m.e, dst.e), ok ? 1 : 0) << trial;
-        EXPECT_TRUE(Same(dst.e, ref.e)) << trial;
+        EXPECT_TRUE(SameBits(dst.e, ref.e)) << trial;
         inverted += ok;
     }
     EXPECT_GT(inverted, 100);
@@ -242,7 +243,7 @@ TEST(InvertMatrix, ExtremeEntriesMatchTheCofactorConstruction)
     Mat ref, dst;
     ASSERT_TRUE(RefInvert(wide.e, ref.e));
     EXPECT_EQ(InvertMatrix(wide.e, dst.e), 1);
-    EXPECT_TRUE(Same(dst.e, ref.e));
+    EXPECT_TRUE(SameBits(dst.e, ref.e));
 }
 
 // Integer matrices whose cofactors cancel to exact zeros of either sign.
@@ -257,7 +258,7 @@ TEST(InvertMatrix, ZeroCofactorsKeepTheirSign)
         Mat ref = Filled(7.0), dst = Filled(7.0);
         const bool ok = RefInvert(m.e, ref.e);
         EXPECT_EQ(InvertMatrix(m.e, dst.e), ok ? 1 : 0) << trial;
-        EXPECT_TRUE(Same(dst.e, ref.e)) << trial;
+        EXPECT_TRUE(SameBits(dst.e, ref.e)) << trial;
         if (ok)
             for (double x : ref.e) withZeroCofactor += x == 0.0 && std::signbit(x);
     }
@@ -302,9 +303,9 @@ TEST(InvTransformPoint, ToTheLastBitAgainstTheCofactorConstruction)
         const bool ok = RefInvert(m.e, inverse.e);
         EXPECT_EQ(InvTransformPoint(&in, &out, m.e), &in) << trial;
         // A singular matrix leaves out as it was.
-        EXPECT_TRUE(Same(out, ok ? RefTransform(in, inverse.e) : sentinel)) << trial;
-        EXPECT_TRUE(Same(m.e, before.e)) << trial;  // the caller's matrix is never written
-        EXPECT_TRUE(Same(in, in_before)) << trial;
+        EXPECT_TRUE(SameBits(out, ok ? RefTransform(in, inverse.e) : sentinel)) << trial;
+        EXPECT_TRUE(SameBits(m.e, before.e)) << trial;  // the caller's matrix is never written
+        EXPECT_TRUE(SameBits(in, in_before)) << trial;
         inverted += ok;
     }
     EXPECT_GT(inverted, 2000);
@@ -318,12 +319,12 @@ TEST(InvTransformPoint, SingularMatrixLeavesOutUntouched)
     const point sentinel{9, -9, 0.5};
     point out = sentinel;
     EXPECT_EQ(InvTransformPoint(&in, &out, m.e), &in);
-    EXPECT_TRUE(Same(out, sentinel));
-    EXPECT_TRUE(Same(m.e, before.e));
+    EXPECT_TRUE(SameBits(out, sentinel));
+    EXPECT_TRUE(SameBits(m.e, before.e));
 
     Mat zero = Filled(0.0);
     EXPECT_EQ(InvTransformPoint(&in, &out, zero.e), &in);
-    EXPECT_TRUE(Same(out, sentinel));
+    EXPECT_TRUE(SameBits(out, sentinel));
 }
 
 TEST(SplitMatrix, RotationAndTranslation)
@@ -336,8 +337,8 @@ TEST(SplitMatrix, RotationAndTranslation)
     expected_tr.e[12] = 1;
     expected_tr.e[13] = 2;
     expected_tr.e[14] = 3;
-    EXPECT_TRUE(Same(lin.e, expected_lin.e));
-    EXPECT_TRUE(Same(tr.e, expected_tr.e));
+    EXPECT_TRUE(SameBits(lin.e, expected_lin.e));
+    EXPECT_TRUE(SameBits(tr.e, expected_tr.e));
 }
 
 TEST(SplitMatrix, BottomRowGoesToTheTranslationPart)
@@ -346,8 +347,8 @@ TEST(SplitMatrix, BottomRowGoesToTheTranslationPart)
     m.e[3] = 0.5;
     Mat lin = Filled(5.0), tr = Filled(5.0);
     EXPECT_EQ(SplitMatrix(m.e, lin.e, tr.e), 1);
-    EXPECT_TRUE(Same(lin.e, Identity().e));
-    EXPECT_TRUE(Same(tr.e, m.e));
+    EXPECT_TRUE(SameBits(lin.e, Identity().e));
+    EXPECT_TRUE(SameBits(tr.e, m.e));
 }
 
 TEST(SplitMatrix, NullArguments)
@@ -355,17 +356,17 @@ TEST(SplitMatrix, NullArguments)
     const Mat m{{0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1}};
     Mat lin = Filled(5.0), tr = Filled(5.0);
     EXPECT_EQ(SplitMatrix(nullptr, lin.e, tr.e), 0);
-    EXPECT_TRUE(Same(lin.e, Filled(5.0).e));
-    EXPECT_TRUE(Same(tr.e, Filled(5.0).e));
+    EXPECT_TRUE(SameBits(lin.e, Filled(5.0).e));
+    EXPECT_TRUE(SameBits(tr.e, Filled(5.0).e));
     EXPECT_EQ(SplitMatrix(nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(SplitMatrix(m.e, nullptr, nullptr), 1);
 
     Mat both_lin = Filled(5.0), both_tr = Filled(5.0);
     SplitMatrix(m.e, both_lin.e, both_tr.e);
     EXPECT_EQ(SplitMatrix(m.e, lin.e, nullptr), 1);
-    EXPECT_TRUE(Same(lin.e, both_lin.e));
+    EXPECT_TRUE(SameBits(lin.e, both_lin.e));
     EXPECT_EQ(SplitMatrix(m.e, nullptr, tr.e), 1);
-    EXPECT_TRUE(Same(tr.e, both_tr.e));
+    EXPECT_TRUE(SameBits(tr.e, both_tr.e));
 }
 
 TEST(SplitMatrix, EveryElementFromItsSourceOverRandomMatrices)
@@ -396,13 +397,13 @@ TEST(SplitMatrix, TranslationPartMayBeTheSourceItself)
 
         Mat in_place = m, lin2 = Filled(5.0);
         EXPECT_EQ(SplitMatrix(in_place.e, lin2.e, in_place.e), 1);
-        EXPECT_TRUE(Same(in_place.e, tr.e)) << trial;
-        EXPECT_TRUE(Same(lin2.e, lin.e)) << trial;
+        EXPECT_TRUE(SameBits(in_place.e, tr.e)) << trial;
+        EXPECT_TRUE(SameBits(lin2.e, lin.e)) << trial;
 
         // lin may be the source when tr is null.
         Mat lin_in_place = m;
         EXPECT_EQ(SplitMatrix(lin_in_place.e, lin_in_place.e, nullptr), 1);
-        EXPECT_TRUE(Same(lin_in_place.e, lin.e)) << trial;
+        EXPECT_TRUE(SameBits(lin_in_place.e, lin.e)) << trial;
     }
 }
 
@@ -419,8 +420,8 @@ TEST(MatrixOrdinals, NineteenAndTwenty)
     Mat lin1 = Filled(5.0), tr1 = Filled(5.0), lin2 = Filled(5.0), tr2 = Filled(5.0);
     EXPECT_EQ(split(m.e, lin1.e, tr1.e), 1);
     SplitMatrix(m.e, lin2.e, tr2.e);
-    EXPECT_TRUE(Same(lin1.e, lin2.e));
-    EXPECT_TRUE(Same(tr1.e, tr2.e));
+    EXPECT_TRUE(SameBits(lin1.e, lin2.e));
+    EXPECT_TRUE(SameBits(tr1.e, tr2.e));
     EXPECT_EQ(split(nullptr, lin1.e, tr1.e), 0);
 
     const point in{2, 3, 4};
@@ -432,7 +433,7 @@ TEST(MatrixOrdinals, NineteenAndTwenty)
     InvTransformPoint(&in, &o2, m.e);
     point o3{};
     inv(&in, &o3, m.e);
-    EXPECT_TRUE(Same(o2, o3));
+    EXPECT_TRUE(SameBits(o2, o3));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's load and unload steps, driven directly: the pre-initialisation
 // hook, the class registration, the load handler and the thread
 // notifications, each against the framework's module state.
@@ -22,7 +23,9 @@ CRuntimeClass* const kModuleRecords[] = {
 // A class of the host's own, registered before the module loads.
 CRuntimeClass classHostView = {"QfHostView", 8, 1, nullptr, nullptr, nullptr};
 
-char g_instance;  // any non-null address serves as the module's instance handle
+// Any non-null address serves as the module's instance handle.
+char g_instanceByte;
+const HINSTANCE g_instance = reinterpret_cast<HINSTANCE>(&g_instanceByte);
 int g_factoryMarker;
 
 // The records reachable from head through the next links, at most limit of
@@ -110,7 +113,7 @@ private:
 
 TEST_F(ModuleFrameTest, PreInitHookSavesAndEmptiesTheLists)
 {
-    for (HINSTANCE instance : {static_cast<HINSTANCE>(&g_instance), HINSTANCE{nullptr}}) {
+    for (HINSTANCE instance : {g_instance, HINSTANCE{nullptr}}) {
         *AfxGetModuleState() = m_host;
         EXPECT_EQ(PreInitHook(instance, kProcessAttach), 1);  // never refuses
         const AFX_MODULE_STATE& s = *AfxGetModuleState();
@@ -125,14 +128,14 @@ TEST_F(ModuleFrameTest, PreInitHookSavesAndEmptiesTheLists)
 TEST_F(ModuleFrameTest, PreInitHookDoesNothingForOtherNotifications)
 {
     for (unsigned long reason : {kProcessDetach, kThreadAttach, kThreadDetach}) {
-        EXPECT_EQ(PreInitHook(&g_instance, reason), 1) << reason;
+        EXPECT_EQ(PreInitHook(g_instance, reason), 1) << reason;
         EXPECT_TRUE(SameState(*AfxGetModuleState(), m_host)) << reason;
     }
 }
 
 TEST_F(ModuleFrameTest, RegistersTheSixClassesInTheirFixedOrder)
 {
-    PreInitHook(&g_instance, kProcessAttach);
+    PreInitHook(g_instance, kProcessAttach);
     RegisterClasses();
     // Each registration goes to the head of the list, so the list read from
     // its tail is the registration order; the pre-initialisation left
@@ -167,15 +170,15 @@ TEST_F(ModuleFrameTest, RefusedLoadMakesNoRegistrationObjectAndKeepsNoModuleClas
 TEST_F(ModuleFrameTest, LoadMakesTheSixClassesKnownAndUnloadEndsIt)
 {
     ExpectModuleClassesUnknown();
-    PreInitHook(&g_instance, kProcessAttach);
+    PreInitHook(g_instance, kProcessAttach);
     RegisterClasses();
-    EXPECT_EQ(LoadHandler(&g_instance, kProcessAttach), 1);
+    EXPECT_EQ(LoadHandler(g_instance, kProcessAttach), 1);
 
     const AFX_MODULE_STATE& s = *AfxGetModuleState();
     // One registration object, for this module, ahead of the host's.
     ASSERT_NE(s.m_libraryList, m_host.m_libraryList);
     ASSERT_NE(s.m_libraryList, nullptr);
-    EXPECT_EQ(s.m_libraryList->m_hModule, &g_instance);
+    EXPECT_EQ(s.m_libraryList->m_hModule, g_instance);
     EXPECT_EQ(s.m_libraryList->m_pNextDLL, m_host.m_libraryList);
     // The host's own lists are back as the module found them.
     EXPECT_EQ(s.m_classList, &classHostView);
@@ -183,7 +186,7 @@ TEST_F(ModuleFrameTest, LoadMakesTheSixClassesKnownAndUnloadEndsIt)
     EXPECT_FALSE(ReachesAModuleRecord(s.m_classList));
     ExpectModuleClassesKnown();
 
-    EXPECT_EQ(LoadHandler(&g_instance, kProcessDetach), 1);
+    EXPECT_EQ(LoadHandler(g_instance, kProcessDetach), 1);
     EXPECT_EQ(AfxGetModuleState()->m_libraryList, m_host.m_libraryList);
     EXPECT_FALSE(ExtensionModule().bInitialized);
     ExpectModuleClassesUnknown();
@@ -193,10 +196,10 @@ TEST_F(ModuleFrameTest, ModuleMainRunsTheStepsAndTheModuleCanLoadAgain)
 {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        EXPECT_EQ(ModuleMain(&g_instance, kProcessAttach), 1);
+        EXPECT_EQ(ModuleMain(g_instance, kProcessAttach), 1);
         ExpectModuleClassesKnown();
         EXPECT_EQ(AfxGetModuleState()->m_classList, &classHostView);
-        EXPECT_EQ(ModuleMain(&g_instance, kProcessDetach), 1);
+        EXPECT_EQ(ModuleMain(g_instance, kProcessDetach), 1);
         ExpectModuleClassesUnknown();
         EXPECT_EQ(AfxGetModuleState()->m_classList, &classHostView);
         EXPECT_EQ(AfxGetModuleState()->m_libraryList, m_host.m_libraryList);
@@ -205,17 +208,17 @@ TEST_F(ModuleFrameTest, ModuleMainRunsTheStepsAndTheModuleCanLoadAgain)
 
 TEST_F(ModuleFrameTest, LoadSucceedsWithoutARegistrationObjectWhenAllocationFails)
 {
-    PreInitHook(&g_instance, kProcessAttach);
+    PreInitHook(g_instance, kProcessAttach);
     RegisterClasses();
     {
         qftest::RefuseAllocations refuse;
-        EXPECT_EQ(LoadHandler(&g_instance, kProcessAttach), 1);
+        EXPECT_EQ(LoadHandler(g_instance, kProcessAttach), 1);
     }
     EXPECT_EQ(AfxGetModuleState()->m_libraryList, m_host.m_libraryList);
     EXPECT_EQ(AfxGetModuleState()->m_classList, &classHostView);
     ExpectModuleClassesUnknown();
 
-    EXPECT_EQ(LoadHandler(&g_instance, kProcessDetach), 1);
+    EXPECT_EQ(LoadHandler(g_instance, kProcessDetach), 1);
     EXPECT_EQ(AfxGetModuleState()->m_libraryList, m_host.m_libraryList);
 }
 
@@ -226,9 +229,9 @@ TEST_F(ModuleFrameTest, ThreadNotificationsChangeNothing)
         const AFX_EXTENSION_MODULE extension = ExtensionModule();
         for (unsigned long reason : {kThreadAttach, kThreadDetach}) {
             SCOPED_TRACE(::testing::Message() << "reason " << reason << (loaded ? ", loaded" : ""));
-            EXPECT_EQ(LoadHandler(&g_instance, reason), 1);
-            EXPECT_EQ(PreInitHook(&g_instance, reason), 1);
-            EXPECT_EQ(ModuleMain(&g_instance, reason), 1);
+            EXPECT_EQ(LoadHandler(g_instance, reason), 1);
+            EXPECT_EQ(PreInitHook(g_instance, reason), 1);
+            EXPECT_EQ(ModuleMain(g_instance, reason), 1);
             EXPECT_EQ(ModuleMain(nullptr, reason), 1);
             EXPECT_TRUE(SameState(*AfxGetModuleState(), state));
             EXPECT_TRUE(SameExtension(ExtensionModule(), extension));
@@ -239,9 +242,9 @@ TEST_F(ModuleFrameTest, ThreadNotificationsChangeNothing)
         }
     };
     expectNoChange(false);
-    ASSERT_EQ(ModuleMain(&g_instance, kProcessAttach), 1);
+    ASSERT_EQ(ModuleMain(g_instance, kProcessAttach), 1);
     expectNoChange(true);
-    ASSERT_EQ(ModuleMain(&g_instance, kProcessDetach), 1);
+    ASSERT_EQ(ModuleMain(g_instance, kProcessDetach), 1);
     expectNoChange(false);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad inputs that the interface lets through and that no other test file
 // covers: arcs used before GetAngle, lines and collections with coordinates
 // that are not numbers or are infinite, and arcs with a negative radius.
@@ -11,13 +12,14 @@
 #include "gl_context.h"
 #include "gl_recorder.h"
 #include "quillform/quillform.h"
+#include "same_bits.h"
 
 namespace {
 
+using qftest::SameBits;
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-bool SameBits(const point& a, const point& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 class Robustness : public qftest::GlTest {};
 

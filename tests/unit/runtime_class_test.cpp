@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six runtime class records: their fields, their factories and their
 // base links, and the objects the factories make.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TriangleArea and LineHitTriangle: the hit, the three ways to a miss and
 // what each leaves in out, the thresholds at their edges, aliasing of out.
 #include <gtest/gtest.h>
@@ -8,10 +9,11 @@
 #include <random>
 
 #include "quillform/functions.h"
+#include "same_bits.h"
 
 namespace {
 
-bool Same(const point& a, const point& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using qftest::SameBits;
 
 // A value no computation here produces: out still holding it was not written.
 const point kUntouched{-777.25, 333.5, 1e300};
@@ -82,7 +84,7 @@ TEST(LineHitTriangle, CasesOnTheUnitTriangle)
         SCOPED_TRACE(c.what);
         point out = kUntouched;
         EXPECT_EQ(LineHitTriangle(&c.p, &c.q, &kA, &kB, &kC, &out), c.result);
-        EXPECT_TRUE(Same(out, c.writes ? c.out : kUntouched))
+        EXPECT_TRUE(SameBits(out, c.writes ? c.out : kUntouched))
             << out.x << " " << out.y << " " << out.z;
     }
 }
@@ -92,7 +94,7 @@ TEST(LineHitTriangle, ReversedCornerOrderFlipsTheNormalButNotTheAnswer)
     const point p{0.25, 0.25, 2}, q{0.25, 0.25, 1};
     point out = kUntouched;
     EXPECT_EQ(LineHitTriangle(&p, &q, &kA, &kC, &kB, &out), 1);
-    EXPECT_TRUE(Same(out, point{0.25, 0.25, 0}));
+    EXPECT_TRUE(SameBits(out, point{0.25, 0.25, 0}));
 }
 
 TEST(LineHitTriangle, TriangleWithoutNormalLeavesOutUntouched)
@@ -104,7 +106,7 @@ TEST(LineHitTriangle, TriangleWithoutNormalLeavesOutUntouched)
     for (const auto& l : lines) {
         point out = kUntouched;
         EXPECT_EQ(LineHitTriangle(&l[0], &l[1], &a, &b, &c, &out), 0);
-        EXPECT_TRUE(Same(out, kUntouched));
+        EXPECT_TRUE(SameBits(out, kUntouched));
     }
 }
 
@@ -116,7 +118,7 @@ TEST(LineHitTriangle, TinyTriangleWritesThePlanePointAndMisses)
     const point p{0, 0, 1}, q{0, 0, -1};
     point out = kUntouched;
     EXPECT_EQ(LineHitTriangle(&p, &q, &a, &b, &c, &out), 0);
-    EXPECT_TRUE(Same(out, point{0, 0, 0}));
+    EXPECT_TRUE(SameBits(out, point{0, 0, 0}));
 }
 
 TEST(LineHitTriangle, AreaThresholdIsInclusive)
@@ -128,13 +130,13 @@ TEST(LineHitTriangle, AreaThresholdIsInclusive)
     ASSERT_EQ(TriangleArea(&a, &b, &at), 1e-5);
     point out = kUntouched;
     EXPECT_EQ(LineHitTriangle(&p, &q, &a, &b, &at, &out), 0);
-    EXPECT_TRUE(Same(out, point{0.1, 1e-6, 0}));
+    EXPECT_TRUE(SameBits(out, point{0.1, 1e-6, 0}));
 
     const point above{0, 2.0000002e-5, 0};
     ASSERT_GT(TriangleArea(&a, &b, &above), 1e-5);
     out = kUntouched;
     EXPECT_EQ(LineHitTriangle(&p, &q, &a, &b, &above, &out), 1);
-    EXPECT_TRUE(Same(out, point{0.1, 1e-6, 0}));
+    EXPECT_TRUE(SameBits(out, point{0.1, 1e-6, 0}));
 }
 
 TEST(LineHitTriangle, NotANumberMissesWithoutFault)
@@ -212,7 +214,7 @@ TEST(LineHitTriangle, SeededInsideAndOutsidePoints)
         const int result = LineHitTriangle(&s.p, &s.q, &s.a, &s.b, &s.c, &out);
         // Lines nearly parallel to the plane may be refused; that is the
         // parallel rule, not the inside test.
-        if (Same(out, kUntouched)) {
+        if (SameBits(out, kUntouched)) {
             EXPECT_EQ(result, 0);
             continue;
         }
@@ -231,6 +233,65 @@ TEST(LineHitTriangle, SeededInsideAndOutsidePoints)
     EXPECT_GT(misses, 1000);
 }
 
+// The inside test as the library makes it: the areas that the point makes
+// with the edges bc, ac and ab, summed third to first, times the reciprocal
+// of the whole area, within 1e-10 of 1.
+int RestatedInside(const point& a, const point& b, const point& c, const point& x)
+{
+    const double a1 = TriangleArea(&b, &c, &x);
+    const double a2 = TriangleArea(&a, &c, &x);
+    const double a3 = TriangleArea(&a, &b, &x);
+    const double area = TriangleArea(&a, &b, &c);
+    return std::fabs((a3 + a2 + a1) * (1.0 / area) - 1.0) <= 1e-10 ? 1 : 0;
+}
+
+// Points within rounding of the 1e-10 boundary, just outside each edge of a
+// scalene triangle, walked ulp by ulp: the answer must be the restated one
+// for every point, and the walk must cross the boundary and meet points
+// where another order of the sum or a division would answer otherwise.
+TEST(LineHitTriangle, AreaSumAtItsToleranceInTheLibrarysOrder)
+{
+    const point a{0.0, 0.0, 0.0}, b{1.1, 0.3, 0.0}, c{0.2, 0.9, 0.0};
+    const point corners[3] = {a, b, c};
+    const double area = TriangleArea(&a, &b, &c);
+    int hits = 0, misses = 0, orderShows = 0, divisionShows = 0;
+    for (int edge = 0; edge < 3; ++edge) {
+        const point& e0 = corners[edge];
+        const point& e1 = corners[(edge + 1) % 3];
+        const point& opposite = corners[(edge + 2) % 3];
+        const double ex = e1.x - e0.x, ey = e1.y - e0.y;
+        const double len = std::sqrt(ex * ex + ey * ey);
+        double nx = ey / len, ny = -ex / len;
+        if ((opposite.x - e0.x) * nx + (opposite.y - e0.y) * ny > 0) nx = -nx, ny = -ny;
+        // Outside the edge at the distance d where the sum exceeds the
+        // area by 1e-10 of it: 2 * (|e| d / 2) = 1e-10 area.
+        const double d = 1e-10 * area / len;
+        for (double t = 0.05; t < 1.0; t += 0.05) {
+            double x = e0.x + ex * t + nx * d;
+            const double y = e0.y + ey * t + ny * d;
+            for (int k = 0; k < 40; ++k) x = std::nextafter(x, -nx * 1e9);
+            for (int k = 0; k < 80; ++k, x = std::nextafter(x, nx * 1e9)) {
+                const point p{x, y, 1.0}, q{x, y, -1.0};
+                const point on{x, y, 0.0};
+                point out = kUntouched;
+                const int want = RestatedInside(a, b, c, on);
+                ASSERT_EQ(LineHitTriangle(&p, &q, &a, &b, &c, &out), want) << std::hexfloat << x << ' ' << y;
+                ASSERT_TRUE(SameBits(out, on));
+                (want ? hits : misses)++;
+                const double a1 = TriangleArea(&b, &c, &on);
+                const double a2 = TriangleArea(&a, &c, &on);
+                const double a3 = TriangleArea(&a, &b, &on);
+                orderShows += (std::fabs((a1 + a2 + a3) * (1.0 / area) - 1.0) <= 1e-10) != want;
+                divisionShows += (std::fabs((a3 + a2 + a1) / area - 1.0) <= 1e-10) != want;
+            }
+        }
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(misses, 0);
+    EXPECT_GT(orderShows, 0);
+    EXPECT_GT(divisionShows, 0);
+}
+
 TEST(LineHitTriangle, OutMayBeEitherLinePoint)
 {
     std::mt19937_64 rng(5150);
@@ -242,19 +303,19 @@ TEST(LineHitTriangle, OutMayBeEitherLinePoint)
 
         point p = s.p;
         EXPECT_EQ(LineHitTriangle(&p, &s.q, &s.a, &s.b, &s.c, &p), expected) << trial;
-        EXPECT_TRUE(Same(p, Same(separate, kUntouched) ? s.p : separate)) << trial;
+        EXPECT_TRUE(SameBits(p, SameBits(separate, kUntouched) ? s.p : separate)) << trial;
 
         point q = s.q;
         EXPECT_EQ(LineHitTriangle(&s.p, &q, &s.a, &s.b, &s.c, &q), expected) << trial;
-        EXPECT_TRUE(Same(q, Same(separate, kUntouched) ? s.q : separate)) << trial;
+        EXPECT_TRUE(SameBits(q, SameBits(separate, kUntouched) ? s.q : separate)) << trial;
     }
-    // The documented hit with out = p and out = q.
+    // The hit beyond q (t = 2), with out = p and with out = q.
     point p{0.25, 0.25, 2}, q{0.25, 0.25, 1};
     EXPECT_EQ(LineHitTriangle(&p, &q, &kA, &kB, &kC, &p), 1);
-    EXPECT_TRUE(Same(p, point{0.25, 0.25, 0}));
+    EXPECT_TRUE(SameBits(p, point{0.25, 0.25, 0}));
     p = {0.25, 0.25, 2};
     EXPECT_EQ(LineHitTriangle(&p, &q, &kA, &kB, &kC, &q), 1);
-    EXPECT_TRUE(Same(q, point{0.25, 0.25, 0}));
+    EXPECT_TRUE(SameBits(q, point{0.25, 0.25, 0}));
 }
 
 TEST(TriangleOrdinals, ThirteenAndFourteen)
@@ -269,11 +330,11 @@ TEST(TriangleOrdinals, ThirteenAndFourteen)
     const point p{0.25, 0.25, 2}, q{0.25, 0.25, 1};
     point out = kUntouched;
     EXPECT_EQ(hit(&p, &q, &kA, &kB, &kC, &out), 1);
-    EXPECT_TRUE(Same(out, point{0.25, 0.25, 0}));
+    EXPECT_TRUE(SameBits(out, point{0.25, 0.25, 0}));
     const point par{1, 0, 1};
     out = kUntouched;
     EXPECT_EQ(hit(&q, &par, &kA, &kB, &kC, &out), 0);
-    EXPECT_TRUE(Same(out, kUntouched));
+    EXPECT_TRUE(SameBits(out, kUntouched));
 
     EXPECT_EQ(area(&kA, &kB, &kC), 0.5);
     const point a{1, 2, 3}, b{4, 6, 3}, c{1, 2, 7};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vector basics: distances, normalisation, angles, cross products and the
 // affine point transform, compared to the last bit.
 #include <gtest/gtest.h>
@@ -7,17 +8,19 @@
 #include <limits>
 #include <random>
 
+#include "geom/crmath.h"
 #include "geom/vector.h"
 #include "quillform/functions.h"
+#include "same_bits.h"
 
 namespace {
+
+using qftest::SameBits;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Bitwise equality, so that -0.0 and +0.0 differ and NaN equals itself.
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
+// SameBits on points, telling the two points apart in hexadecimal.
 ::testing::AssertionResult SamePoint(const point& got, const point& want)
 {
     if (SameBits(got.x, want.x) && SameBits(got.y, want.y) && SameBits(got.z, want.z))
@@ -27,7 +30,7 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
            << want.x << ", " << want.y << ", " << want.z << ")";
 }
 
-// The normalisation as the library documents it: the length from the sum of
+// The normalisation as functions.h states it: the length from the sum of
 // squares in x, y, z order; above 1e-9 (and finite) one reciprocal and three
 // products, otherwise three positive zeros.
 int ReferenceNormalize(double& x, double& y, double& z)
@@ -235,7 +238,7 @@ TEST(UnitCross, RightHandedAndNormalised)
     EXPECT_EQ(UnitCross(&z, &x, &out), 1);
     EXPECT_TRUE(SamePoint(out, y));
 
-    // A general pair: the cross product, then the documented normalisation.
+    // A general pair: the cross product, then the normalisation restated.
     const point a{1.5, -2.0, 0.25}, b{3.0, 0.5, -1.0};
     point want{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     ASSERT_EQ(ReferenceNormalize(want.x, want.y, want.z), 1);
@@ -293,13 +296,15 @@ TEST(ClampedAcos, ClampsWithTheLibraryPiBelowMinusOne)
     EXPECT_EQ(ClampedAcos(-0.0), 1.5707963267948966);
 }
 
-TEST(ClampedAcos, InsideTheRangeIsTheStandardArcCosine)
+// The library's own arc cosine (checked against MPFR by crmath_vs_mpfr):
+// glibc's misrounds some of these, 0x1.d288321c784b6p-1 among them.
+TEST(ClampedAcos, InsideTheRangeIsTheLibrarysArcCosine)
 {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> c(-1.0, 1.0);
     for (int i = 0; i < 10000; ++i) {
         const double v = c(rng);
-        ASSERT_TRUE(SameBits(quillform::ClampedAcos(v), std::acos(v))) << std::hexfloat << v;
+        ASSERT_TRUE(SameBits(quillform::ClampedAcos(v), quillform::CrAcos(v))) << std::hexfloat << v;
     }
 }
 
@@ -323,9 +328,31 @@ TEST(VectorAngle, ClampedArcCosineOfTheDotProduct)
     }
     // The dot product in x, y, z order, not normalised.
     const point a{0.6, 0.0, -0.8}, b{0.28, 0.96, 0.0};
-    EXPECT_TRUE(SameBits(VectorAngle(&a, &b), std::acos(a.x * b.x + a.y * b.y + a.z * b.z)));
+    EXPECT_TRUE(SameBits(VectorAngle(&a, &b), quillform::CrAcos(a.x * b.x + a.y * b.y + a.z * b.z)));
     const point n{kNaN, 0, 0};
     EXPECT_EQ(VectorAngle(&n, &a), 3.14159265359);
+}
+
+// The dot product is summed x, then y, then z, and not normalised. Over a
+// seeded sweep the other orders differ in the last bit often enough (a few
+// pairs in a hundred) that a change of order cannot pass.
+TEST(VectorAngle, SweepSumsTheDotProductInXYZOrder)
+{
+    std::mt19937_64 rng(20261224);
+    std::uniform_real_distribution<double> c(-0.57, 0.57);
+    int orderShows = 0;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        const point a{c(rng), c(rng), c(rng)};
+        const point b{c(rng), c(rng), c(rng)};
+        const double xy = a.x * b.x + a.y * b.y;
+        const double want = quillform::ClampedAcos(xy + a.z * b.z);
+        const double zyx = quillform::ClampedAcos(a.z * b.z + a.y * b.y + a.x * b.x);
+        const double yzx = quillform::ClampedAcos(a.x * b.x + (a.y * b.y + a.z * b.z));
+        if (!SameBits(want, zyx) || !SameBits(want, yzx)) ++orderShows;
+        ASSERT_TRUE(SameBits(VectorAngle(&a, &b), want)) << std::hexfloat << i;
+    }
+    EXPECT_GT(orderShows, n / 100);
 }
 
 TEST(ZeroVectorAngle, IsTheStandardHalfPi)
@@ -377,7 +404,7 @@ TEST(TransformPoint, ColumnMajorAndSummedLeftToRight)
     TransformPoint(&in, m, &out);
     EXPECT_TRUE(SamePoint(out, point{10.0, -18.0, 2.0}));
 
-    // Terms that cancel only in the documented order:
+    // Terms that cancel only in the x, y, z order:
     // ((1e16 + 1) - 1e16) + 1 = 1, where other groupings give 0 or 2.
     double n[16] = {1e16, 0, 0, 0, 1, 0, 0, 0, -1e16, 0, 0, 0, 1, 0, 0, 0};
     const point ones{1.0, 1.0, 1.0};

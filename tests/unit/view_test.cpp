@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window <-> world functions against GLU called directly on the same
 // state, on the 800 x 600 orthographic view and on views derived from it.
 #include <GL/gl.h>
@@ -11,12 +12,13 @@
 #include "gl_context.h"
 #include "gl_recorder.h"
 #include "quillform/functions.h"
+#include "same_bits.h"
 
 namespace {
 
-using qftest::GlCall;
+using qftest::SameBits;
 
-bool SameBits(const point& a, const point& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using qftest::GlCall;
 
 struct View {
     GLdouble mv[16];
@@ -47,7 +49,7 @@ point RefProject(const View& v, const point& p)
     return w;
 }
 
-// The documented pixel size restated: |(p1 - p0) * 0.05| per axis.
+// The pixel size as functions.h gives it: |(p1 - p0) * 0.05| per axis.
 point RefPixelSize(const View& v)
 {
     const point p0 = RefUnProject(v, point{0.0, 0.0, 0.0});

@@ -1,11 +1,19 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Fails unless the DLL's export table (objdump -p) holds ordinals 1 to 20
 # without a name, no other entry without a name, every name that DEF lists,
-# and no name that is not a member of one of the six classes.
+# and no name that is not a member of one of the six classes, nor QuillformOrdinal
+# or one of the twenty (NAMES, separated by commas).
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump -p failed on ${DLL}")
 endif()
+# Both PE formats: PE32 (pei-i386) for 32-bit x86 and PE32+ (pei-x86-64)
+# for x64; objdump prints the tables alike for both.
+if(NOT dump MATCHES "file format (pei-i386|pei-x86-64)")
+  message(FATAL_ERROR "${DLL} is neither a 32-bit nor a 64-bit x86 Windows DLL")
+endif()
+set(format ${CMAKE_MATCH_1})
 if(NOT dump MATCHES "Ordinal Base[ \t]+([0-9]+)")
   message(FATAL_ERROR "no export table in ${DLL}")
 endif()
@@ -57,7 +65,8 @@ foreach(name ${names})
     message(FATAL_ERROR "${name} is exported but is no member of the six classes")
   endif()
 endforeach()
-foreach(name QuillformOrdinal ScreenToWorld PtDistance ArcToPoints InvTransformPoint)
+string(REPLACE "," ";" numbered "${NAMES}")
+foreach(name QuillformOrdinal ${numbered})
   if(name IN_LIST names)
     message(FATAL_ERROR "${name} is exported by name")
   endif()
@@ -72,4 +81,4 @@ foreach(line ${lines})
   endif()
 endforeach()
 list(LENGTH names count)
-message(STATUS "ordinals 1 to 20 without names; ${count} class members by name")
+message(STATUS "${format}: ordinals 1 to 20 without names; ${count} class members by name")

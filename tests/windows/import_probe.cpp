@@ -1,23 +1,18 @@
+// SPDX-License-Identifier: MIT
 // An executable that calls the twenty numbered functions by name through the
 // import library, for the check of its import table. Run, it also shows the
 // loader binding them: it starts only if every ordinal resolves.
 #include <cstdio>
 
+#include "frame/numbered_functions.h"
 #include "quillform/quillform.h"
 
 int main()
 {
     void* const functions[] = {
-        reinterpret_cast<void*>(&ScreenToWorld),   reinterpret_cast<void*>(&WorldToScreen),
-        reinterpret_cast<void*>(&GetPixelSize),    reinterpret_cast<void*>(&GetAxisScreenDirs),
-        reinterpret_cast<void*>(&PtDistance),      reinterpret_cast<void*>(&Normalize),
-        reinterpret_cast<void*>(&VectorAngle),     reinterpret_cast<void*>(&ZeroVectorAngle),
-        reinterpret_cast<void*>(&TransformPoint),  reinterpret_cast<void*>(&ArcToPoints),
-        reinterpret_cast<void*>(&UnitDirection),   reinterpret_cast<void*>(&PtDistance2D),
-        reinterpret_cast<void*>(&LineHitTriangle), reinterpret_cast<void*>(&TriangleArea),
-        reinterpret_cast<void*>(&UnitCross),       reinterpret_cast<void*>(&VectorSub),
-        reinterpret_cast<void*>(&VectorCross),     reinterpret_cast<void*>(&Normalize3),
-        reinterpret_cast<void*>(&SplitMatrix),     reinterpret_cast<void*>(&InvTransformPoint),
+#define QUILLFORM_ADDRESS(number, name, result, params, args) reinterpret_cast<void*>(&name),
+        QUILLFORM_NUMBERED_FUNCTIONS(QUILLFORM_ADDRESS)
+#undef QUILLFORM_ADDRESS
     };
     for (void* f : functions)
         if (f == nullptr) return 1;

@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: MIT
 // A refused AfxInitExtensionModule makes LoadLibrary fail: this executable
 // runs beside a framework that refuses every module and a copy of
 // quillform.dll.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "quillform/quillform.h"
 #include "refusing_framework.h"
-#include "win_loader.h"
 
 namespace {
 
@@ -14,10 +16,10 @@ TEST(WindowsRefusedLoad, LoadLibraryFailsAndTheModuleLeavesNothing)
     CRuntimeClass* const classesBefore = AfxGetModuleState()->m_classList;
     ASSERT_EQ(QfRefusals()->initCalls, 0);
 
-    void* module = qftest::win::Load("quillform.dll");
-    const unsigned long error = qftest::win::LastError();
+    HMODULE module = LoadLibraryA("quillform.dll");
+    const DWORD error = GetLastError();
     EXPECT_EQ(module, nullptr);
-    EXPECT_EQ(error, qftest::win::kDllInitFailed);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_DLL_INIT_FAILED));
 
     // Asked once, with the DLL's instance handle; no registration object;
     // and after the refusal the module did no further work, not even at the
@@ -29,7 +31,7 @@ TEST(WindowsRefusedLoad, LoadLibraryFailsAndTheModuleLeavesNothing)
     EXPECT_EQ(AfxGetModuleState()->m_classList, classesBefore);
     EXPECT_EQ(CRuntimeClass::FromName("CLine"), nullptr);
     EXPECT_EQ(AfxGetModuleState()->m_libraryList, nullptr);
-    if (module != nullptr) qftest::win::Free(module);
+    if (module != nullptr) FreeLibrary(module);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extension-module membership that refuses: in place of the framework's own
 // for the refusal test. Everything else of the framework is the real one.
 #include "quillform/framework.h"

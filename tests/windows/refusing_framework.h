@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A framework whose AfxInitExtensionModule refuses every module, built as
 // quillform_framework.dll into a folder of its own with a copy of
 // quillform.dll, so that a test can watch the module's load being refused.

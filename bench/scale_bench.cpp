@@ -1,0 +1,459 @@
+// SPDX-License-Identifier: MIT
+// quillview at scale: each phase of `quillview render` on generated drawings
+// of 10^3 to 10^6 elements, beside dxflib parsing the same file and counting
+// its entities. The drawings are written once into the build tree.
+//
+// Rows (n elements, layout 0 staggered rows, 1 rows sharing x values):
+//   Scale/DxflibParse   DL_Dxf::in with an adapter that counts entities
+//   Scale/Check         the pre-check alone, reading the file
+//   Scale/Read          quillview's reading (pre-check and dxflib in one pass)
+//   Scale/Build         chaining and the module's objects
+//   Scale/Draw          the composites drawn, to glFinish
+//   Scale/ReadBack      the framebuffer read back
+//   Scale/Png           the PNG written
+//   Scale/Wall          the whole `quillview render` process; its peak RSS
+#include <benchmark/benchmark.h>
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "chain/chaining.h"
+#include "output/offscreen_context.h"
+#include "output/png_writer.h"
+#include "output/view_fit.h"
+#include "read/dxf_check.h"
+#include "read/dxf_reader.h"
+#include "scale_drawing.h"
+#include "scene/module_api.h"
+#include "scene/scene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 800, kHeight = 600;
+
+std::string DrawingPath(long n, int layout)
+{
+    const std::string dir = SCALE_DRAWING_DIR;
+    mkdir(dir.c_str(), 0755);
+    const std::string path = dir + "/slots_" + (layout == 0 ? "staggered_" : "aligned_") +
+                             std::to_string(n) + ".dxf";
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        const std::string partial = path + ".partial";
+        const auto how = layout == 0 ? quillbench::SlotLayout::Staggered
+                                     : quillbench::SlotLayout::Aligned;
+        if (!quillbench::WriteSlotDrawing(partial, n, how) ||
+            std::rename(partial.c_str(), path.c_str()) != 0)
+            return std::string();
+    }
+    return path;
+}
+
+double Seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+class Counter : public DL_CreationAdapter {
+public:
+    void addLine(const DL_LineData&) override { ++count; }
+    void addArc(const DL_ArcData&) override { ++count; }
+    void addCircle(const DL_CircleData&) override { ++count; }
+    void addPolyline(const DL_PolylineData&) override { ++count; }
+    long count = 0;
+};
+
+// The module, loaded once, and the drawing and scene of the last size asked
+// for (one at a time: a drawing of 10^6 elements holds hundreds of MB).
+struct State {
+    quillview::ModuleApi api;
+    bool loaded = false;
+    std::string path;
+    quillview::Drawing drawing;
+    std::unique_ptr<quillview::Scene> scene;
+    quillview::Extent extent;
+    double tolerance = 0.0;
+    std::unique_ptr<quillview::OffscreenContext> context;
+
+    ~State()
+    {
+        scene.reset();
+        if (loaded) quillview::UnloadModule(&api);
+    }
+
+    bool Load(benchmark::State& st)
+    {
+        std::string error;
+        if (!loaded && !quillview::LoadModule(QUILLVIEW_MODULE, &api, &error)) {
+            st.SkipWithError(error.c_str());
+            return false;
+        }
+        loaded = true;
+        return true;
+    }
+
+    bool Drawing(benchmark::State& st, long n, int layout)
+    {
+        const std::string p = DrawingPath(n, layout);
+        if (p.empty()) {
+            st.SkipWithError("cannot write the drawing");
+            return false;
+        }
+        if (p == path) return true;
+        scene.reset();
+        path.clear();
+        std::string error;
+        if (!quillview::ReadDxf(p, &drawing, &error)) {
+            st.SkipWithError(error.c_str());
+            return false;
+        }
+        path = p;
+        extent = quillview::DrawingExtent(drawing);
+        tolerance = quillview::ChainTolerance(
+            std::max(extent.xmax - extent.xmin, extent.ymax - extent.ymin));
+        return true;
+    }
+
+    bool Scene(benchmark::State& st, long n, int layout)
+    {
+        if (!Load(st) || !Drawing(st, n, layout)) return false;
+        if (scene) return true;
+        scene = std::make_unique<quillview::Scene>(api);
+        std::string error;
+        // Building takes the elements over: it gets a copy.
+        quillview::Drawing copy = drawing;
+        if (!scene->Build(copy, tolerance, &error)) {
+            scene.reset();
+            st.SkipWithError(error.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    bool Context(benchmark::State& st)
+    {
+        if (context) return true;
+        context = std::make_unique<quillview::OffscreenContext>();
+        std::string error;
+        if (!context->Create(kWidth, kHeight, &error)) {
+            context.reset();
+            st.SkipWithError(error.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    void View()
+    {
+        quillview::View view;
+        std::string error;
+        quillview::FitView(extent, kWidth, kHeight, &view, &error);
+        quillview::ApplyView(view);
+    }
+
+    // One frame of the scene in the view, finished: what the read-back and
+    // PNG rows start from.
+    void Frame()
+    {
+        View();
+        glClear(GL_COLOR_BUFFER_BIT);
+        scene->Draw();
+        glFinish();
+    }
+};
+
+State& Shared()
+{
+    static State state;
+    return state;
+}
+
+void PerElement(benchmark::State& st, long n)
+{
+    st.counters["elements"] = static_cast<double>(n);
+    st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations()) * n);
+}
+
+void DxflibParse(benchmark::State& st)
+{
+    const long n = st.range(0);
+    const std::string p = DrawingPath(n, static_cast<int>(st.range(1)));
+    long count = 0;
+    for (auto _ : st) {
+        Counter counter;
+        DL_Dxf dxf;
+        if (!dxf.in(p, &counter)) st.SkipWithError("dxflib could not read the drawing");
+        count = counter.count;
+    }
+    st.counters["entities"] = static_cast<double>(count);
+    PerElement(st, n);
+}
+
+void Check(benchmark::State& st)
+{
+    const long n = st.range(0);
+    const std::string p = DrawingPath(n, static_cast<int>(st.range(1)));
+    for (auto _ : st) {
+        std::string error;
+        if (!quillview::CheckDxf(p, &error)) st.SkipWithError(error.c_str());
+    }
+    PerElement(st, n);
+}
+
+void Read(benchmark::State& st)
+{
+    const long n = st.range(0);
+    const std::string p = DrawingPath(n, static_cast<int>(st.range(1)));
+    Shared().scene.reset();
+    Shared().path.clear();
+    Shared().drawing = quillview::Drawing{};
+    for (auto _ : st) {
+        quillview::Drawing drawing;
+        std::string error;
+        const auto t0 = Clock::now();
+        if (!quillview::ReadDxf(p, &drawing, &error)) st.SkipWithError(error.c_str());
+        st.SetIterationTime(Seconds(t0, Clock::now()));
+    }
+    PerElement(st, n);
+}
+
+void Build(benchmark::State& st)
+{
+    const long n = st.range(0);
+    State& s = Shared();
+    if (!s.Load(st) || !s.Drawing(st, n, static_cast<int>(st.range(1)))) return;
+    s.scene.reset();
+    for (auto _ : st) {
+        quillview::Scene scene(s.api);
+        quillview::Drawing copy = s.drawing;
+        std::string error;
+        const auto t0 = Clock::now();
+        if (!scene.Build(copy, s.tolerance, &error)) st.SkipWithError(error.c_str());
+        st.SetIterationTime(Seconds(t0, Clock::now()));
+    }
+    PerElement(st, n);
+}
+
+void Draw(benchmark::State& st)
+{
+    const long n = st.range(0);
+    State& s = Shared();
+    if (!s.Context(st) || !s.Scene(st, n, static_cast<int>(st.range(1)))) return;
+    s.View();
+    for (auto _ : st) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        s.scene->Draw();
+        glFinish();
+    }
+    PerElement(st, n);
+}
+
+void ReadBack(benchmark::State& st)
+{
+    const long n = st.range(0);
+    State& s = Shared();
+    if (!s.Context(st) || !s.Scene(st, n, static_cast<int>(st.range(1)))) return;
+    s.Frame();
+    for (auto _ : st) benchmark::DoNotOptimize(quillview::ReadFramebuffer(kWidth, kHeight));
+    PerElement(st, n);
+}
+
+void Png(benchmark::State& st)
+{
+    const long n = st.range(0);
+    State& s = Shared();
+    if (!s.Context(st) || !s.Scene(st, n, static_cast<int>(st.range(1)))) return;
+    s.Frame();
+    const std::vector<std::uint8_t> pixels = quillview::ReadFramebuffer(kWidth, kHeight);
+    const std::string out = std::string(SCALE_DRAWING_DIR) + "/png_row.png";
+    for (auto _ : st) {
+        std::string error;
+        if (quillview::WritePng(out, kWidth, kHeight, pixels, &error) != quillview::WriteOutcome::kWritten)
+            st.SkipWithError(error.c_str());
+    }
+    PerElement(st, n);
+}
+
+// Runs `quillview render` for the Wall rows. A child's peak RSS as wait4
+// reports it includes what the child held before exec, which is the
+// parent's whole resident set when the parent forks it: the benchmark
+// process, holding its drawings and scenes, is far larger than quillview
+// itself. So the runs are forked by a small process started before any of
+// that, which answers each request (a drawing and an output path) with the
+// exit status and the peak RSS of one run.
+class Spawner {
+public:
+    void Start()
+    {
+        int request[2], answer[2];
+        if (pipe(request) != 0 || pipe(answer) != 0) return;
+        const pid_t pid = fork();
+        if (pid < 0) return;
+        if (pid == 0) {
+            close(request[1]);
+            close(answer[0]);
+            Serve(request[0], answer[1]);
+            _exit(0);
+        }
+        close(request[0]);
+        close(answer[1]);
+        requests_ = request[1];
+        answers_ = answer[0];
+        pid_ = pid;
+    }
+
+    ~Spawner()
+    {
+        if (pid_ <= 0) return;
+        close(requests_);
+        close(answers_);
+        waitpid(pid_, nullptr, 0);
+    }
+
+    // False when the run failed or could not be made.
+    bool Run(const std::string& drawing, const std::string& out, long* peakKb)
+    {
+        if (pid_ <= 0) return false;
+        const std::string line = drawing + "\n" + out + "\n";
+        if (write(requests_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return false;
+        std::string reply;
+        char c = 0;
+        while (read(answers_, &c, 1) == 1 && c != '\n') reply += c;
+        int status = -1;
+        long kb = 0;
+        if (std::sscanf(reply.c_str(), "%d %ld", &status, &kb) != 2) return false;
+        *peakKb = kb;
+        return status == 0;
+    }
+
+private:
+    static std::string ReadLine(int fd, bool* ok)
+    {
+        std::string s;
+        char c = 0;
+        for (;;) {
+            const ssize_t r = read(fd, &c, 1);
+            if (r != 1) {
+                *ok = false;
+                return s;
+            }
+            if (c == '\n') return s;
+            s += c;
+        }
+    }
+
+    static void Serve(int requests, int answers)
+    {
+        for (;;) {
+            bool ok = true;
+            const std::string drawing = ReadLine(requests, &ok);
+            const std::string out = ReadLine(requests, &ok);
+            if (!ok) return;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                const int null = open("/dev/null", O_WRONLY);
+                if (null >= 0) dup2(null, 1);
+                execl(QUILLVIEW_EXE, QUILLVIEW_EXE, "render", drawing.c_str(), "-o", out.c_str(),
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            int status = 0;
+            rusage usage{};
+            const bool waited = pid > 0 && wait4(pid, &status, 0, &usage) == pid;
+            const int code = waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            char reply[64];
+            const int n = std::snprintf(reply, sizeof reply, "%d %ld\n", code,
+                                        waited ? usage.ru_maxrss : 0L);
+            if (write(answers, reply, static_cast<std::size_t>(n)) != n) return;
+        }
+    }
+
+    int requests_ = -1, answers_ = -1;
+    pid_t pid_ = -1;
+};
+
+Spawner& Runs()
+{
+    static Spawner spawner;
+    return spawner;
+}
+
+// The whole program as a user runs it: wall time, and its peak resident set.
+void Wall(benchmark::State& st)
+{
+    const long n = st.range(0);
+    const std::string p = DrawingPath(n, static_cast<int>(st.range(1)));
+    const std::string out = std::string(SCALE_DRAWING_DIR) + "/wall.png";
+    long peakKb = 0;
+    for (auto _ : st) {
+        const auto t0 = Clock::now();
+        long kb = 0;
+        if (!Runs().Run(p, out, &kb)) st.SkipWithError("quillview render failed");
+        st.SetIterationTime(Seconds(t0, Clock::now()));
+        peakKb = std::max(peakKb, kb);
+    }
+    st.counters["peak_rss_bytes"] = static_cast<double>(peakKb) * 1024.0;
+    PerElement(st, n);
+}
+
+// The largest drawing takes seconds a pass: one pass a repetition there;
+// the smaller ones run as often as the minimum time asks.
+void Small(benchmark::internal::Benchmark* b)
+{
+    for (int layout : {0, 1})
+        for (long n : {1000L, 10000L, 100000L}) b->Args({n, layout});
+    b->Unit(benchmark::kMillisecond);
+}
+
+void Large(benchmark::internal::Benchmark* b)
+{
+    for (int layout : {0, 1}) b->Args({1000000L, layout});
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+// Each phase at the smaller sizes, then at 10^6.
+BENCHMARK(DxflibParse)->Name("Scale/DxflibParse")->Apply(Small);
+BENCHMARK(DxflibParse)->Name("Scale/DxflibParse")->Apply(Large);
+BENCHMARK(Check)->Name("Scale/Check")->Apply(Small);
+BENCHMARK(Check)->Name("Scale/Check")->Apply(Large);
+BENCHMARK(Read)->Name("Scale/Read")->Apply(Small)->UseManualTime();
+BENCHMARK(Read)->Name("Scale/Read")->Apply(Large)->UseManualTime();
+BENCHMARK(Build)->Name("Scale/Build")->Apply(Small)->UseManualTime();
+BENCHMARK(Build)->Name("Scale/Build")->Apply(Large)->UseManualTime();
+BENCHMARK(Draw)->Name("Scale/Draw")->Apply(Small);
+BENCHMARK(Draw)->Name("Scale/Draw")->Apply(Large);
+BENCHMARK(ReadBack)->Name("Scale/ReadBack")->Apply(Small);
+BENCHMARK(ReadBack)->Name("Scale/ReadBack")->Apply(Large);
+BENCHMARK(Png)->Name("Scale/Png")->Apply(Small);
+BENCHMARK(Png)->Name("Scale/Png")->Apply(Large);
+BENCHMARK(Wall)->Name("Scale/Wall")->Apply(Small)->UseManualTime();
+BENCHMARK(Wall)->Name("Scale/Wall")->Apply(Large)->UseManualTime();
+// One slot: the resident set every run has, whatever the drawing.
+BENCHMARK(Wall)->Name("Scale/Wall")->Args({4, 0})->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Runs().Start();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

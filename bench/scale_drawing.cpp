@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "scale_drawing.h"
+
+#include <dl_dxf.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace quillbench {
+
+namespace {
+
+constexpr const char* kLayers[] = {"SLOT0", "SLOT1", "SLOT2", "SLOT3"};
+
+DL_Attributes ByLayer(const char* layer)
+{
+    return DL_Attributes(layer, 256, -1, -1, "BYLAYER");
+}
+
+}  // namespace
+
+bool WriteSlotDrawing(const std::string& path, long elements, SlotLayout layout)
+{
+    DL_Dxf dxf;
+    std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1015));
+    if (!dw) return false;
+    dxf.writeHeader(*dw);
+    dw->sectionEnd();
+    dw->sectionTables();
+    dxf.writeVPort(*dw);
+    dw->tableLinetypes(1);
+    dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Continuous", 0, 0, 0.0));
+    dw->tableEnd();
+    dw->tableLayers(5);
+    dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, 100, "CONTINUOUS", 1.0));
+    for (int i = 0; i < 4; ++i)
+        dxf.writeLayer(*dw, DL_LayerData(kLayers[i], 0),
+                       DL_Attributes("", i + 1, 100, "CONTINUOUS", 1.0));
+    dw->tableEnd();
+    dxf.writeBlockRecord(*dw);
+    dw->tableEnd();
+    dw->sectionEnd();
+    dw->sectionEntities();
+
+    // A square grid of slots 6 long and 2 wide, 10 apart; Staggered shifts
+    // row r by r / rows of the pitch, so every row has x values of its own.
+    const long slots = std::max(1L, elements / 4);
+    const long columns = static_cast<long>(std::ceil(std::sqrt(static_cast<double>(slots))));
+    const double length = 6.0, r = 1.0, pitch = 10.0;
+    for (long s = 0; s < slots; ++s) {
+        const long row = s / columns, col = s % columns;
+        const double shift = layout == SlotLayout::Staggered ? pitch * row / columns : 0.0;
+        const double x = col * pitch + shift, y = row * pitch;
+        const DL_Attributes a = ByLayer(kLayers[s % 4]);
+        dxf.writeLine(*dw, DL_LineData(x, y - r, 0.0, x + length, y - r, 0.0), a);
+        dxf.writeArc(*dw, DL_ArcData(x + length, y, 0.0, r, 270.0, 90.0), a);
+        dxf.writeLine(*dw, DL_LineData(x + length, y + r, 0.0, x, y + r, 0.0), a);
+        dxf.writeArc(*dw, DL_ArcData(x, y, 0.0, r, 90.0, 270.0), a);
+    }
+    dw->sectionEnd();
+    dxf.writeObjects(*dw);
+    dxf.writeObjectsEnd(*dw);
+    dw->dxfEOF();
+    dw->close();
+    return true;
+}
+
+}  // namespace quillbench

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The two commands. Each returns the process exit status.
+#pragma once
+
+#include "cli/options.h"
+
+namespace quillview {
+
+enum ExitStatus : int {
+    kExitDone = 0,
+    kExitMachine = 1,      // the machine could not: no OpenGL, no display, the disk full
+    kExitRefused = 2,      // refused input: the drawing, an option, the output path
+    kExitOutOfMemory = 3,  // an allocation failed; nothing was written
+};
+
+int RunRender(const Options& options);
+int RunShow(const Options& options);
+
+}  // namespace quillview

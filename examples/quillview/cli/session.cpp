@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "cli/session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "chain/chaining.h"
+#include "entities/fitted_curves.h"
+#include "read/dxf_reader.h"
+#include "cli/memory_watch.h"
+#include "cli/paths.h"
+#include "cli/step.h"
+#include "output/view_fit.h"
+
+namespace quillview {
+
+double NowMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+Session::~Session()
+{
+    Close();
+}
+
+void Session::Close()
+{
+    scene.reset();
+    UnloadModule(&api);
+}
+
+bool Session::Open(const Options& options, std::string* error)
+{
+    EnterStep("loading the module");
+    std::string file = options.file;
+    if (file.empty()) {
+        file = FindSampleDrawing("bracket.dxf");
+        if (file.empty()) {
+            *error = "no drawing given and the bracket sample (bracket.dxf) is not installed";
+            return false;
+        }
+    }
+    // A step that fails after an allocation failed (the module registers
+    // its classes only if it gets the memory) failed for want of memory.
+    const bool loaded = LoadModule(FindModule(options.module), &api, error);
+    ThrowIfAllocationFailed();
+    if (!loaded) return false;
+
+    EnterStep("reading the drawing");
+    const double t0 = NowMs();
+    const bool read = ReadDxf(file, &drawing, error);
+    ThrowIfAllocationFailed();
+    if (!read) return false;
+    FitCurves(&drawing, options.tolerance > 0.0 ? options.tolerance : DefaultTolerance(drawing));
+    const double t1 = NowMs();
+    extent = DrawingExtent(drawing);
+    const Extent& e = extent;
+    const double size = e.empty ? 0.0 : std::max(e.xmax - e.xmin, e.ymax - e.ymin);
+    chainTolerance = ChainTolerance(std::isfinite(size) ? size : 0.0);
+    scene = std::make_unique<Scene>(api);
+    const bool built = scene->Build(drawing, chainTolerance, error);
+    ThrowIfAllocationFailed();
+    if (!built) return false;
+    readMs = t1 - t0;
+    buildMs = NowMs() - t1;
+    return true;
+}
+
+}  // namespace quillview

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The drawing as the host reads it, before any module object exists.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "entities/curve_records.h"
+#include "quillform/point.h"
+
+namespace quillview {
+
+enum class ElementKind : std::uint8_t { Line, Arc };
+
+// The small members first, so that they share one word: a drawing holds a
+// million of these while it is read.
+struct Element {
+    ElementKind kind = ElementKind::Line;
+    bool ccw = true;          // arcs only
+    std::uint32_t color = 0;  // 0x00BBGGRR
+    point start{0.0, 0.0, 0.0};
+    point end{0.0, 0.0, 0.0};
+    // Arcs only.
+    point center{0.0, 0.0, 0.0};
+    double radius = 0.0;
+    double startAngle = 0.0;  // bearing of start about the centre, radians
+    double sweep = 0.0;       // signed: positive counter-clockwise; 2 pi for a full circle
+};
+
+struct Layer {
+    std::string name;
+    std::vector<Element> elements;  // in the order of the file
+};
+
+struct Drawing {
+    std::string file;
+    std::vector<Layer> layers;                // in order of first use
+    std::map<std::string, int> unsupported;   // entity name -> count
+    std::map<std::string, int> degenerate;    // what was skipped -> count
+    // Everything counted in the two maps above, by the entity it came from.
+    std::map<std::string, int> notDrawnByType;
+    int inserts = 0;     // block copies expanded (INSERT and DIMENSION)
+    int hidden = 0;      // entities on layers that are off or frozen
+    int paperSpace = 0;  // entities of paper space
+    bool limitReached = false;  // expansion stopped at the element limit
+    std::vector<CurveRecord> curves;          // read, waiting to be fitted
+    FitTally fitted;                          // what fitting made of them
+
+    int UnsupportedCount() const;
+    int DegenerateCount() const;
+    std::size_t ElementCount() const;
+};
+
+}  // namespace quillview

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// 3DFACE, SOLID and TRACE as their outlines.
+#pragma once
+
+#include "entities/source.h"
+
+namespace quillview {
+
+// A 3DFACE (world coordinates): the edges between its corners, in order,
+// except those whose bit in flags (1, 2, 4, 8 for edges 1-2, 2-3, 3-4,
+// 4-1) marks them invisible. A repeated corner (a triangle's fourth) adds
+// no edge; a face of fewer than three distinct corners is left out.
+void FaceEntity(const point corners[4], int flags, SourceEntity* e);
+
+// A SOLID or TRACE (OCS): its outline runs 1, 2, 4, 3 (the third and
+// fourth corners are written crosswise); a triangle repeats the third.
+void SolidEntity(const point corners[4], const Affine& ocs, const char* type, SourceEntity* e);
+
+}  // namespace quillview

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "output/summary.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace quillview {
+
+namespace {
+
+std::string List(const std::map<std::string, int>& counts)
+{
+    std::string s;
+    for (const auto& c : counts) {
+        if (!s.empty()) s += ", ";
+        s += c.first + " " + std::to_string(c.second);
+    }
+    return s;
+}
+
+std::string JsonString(const std::string& s)
+{
+    std::string out = "\"";
+    for (unsigned char ch : s) {
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += static_cast<char>(ch);
+        } else if (ch < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+            out += buf;
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out + "\"";
+}
+
+// Shortest text that reads back as the same double.
+std::string Num(double v)
+{
+    if (!std::isfinite(v)) return "null";
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string JsonCounts(const std::map<std::string, int>& counts)
+{
+    std::string j = "{";
+    for (const auto& c : counts) {
+        if (j.size() > 1) j += ", ";
+        j += JsonString(c.first) + ": " + std::to_string(c.second);
+    }
+    return j + "}";
+}
+
+std::string Point(const point& p)
+{
+    return "(" + Num(p.x) + ", " + Num(p.y) + ", " + Num(p.z) + ")";
+}
+
+}  // namespace
+
+std::string SkippedLine(const Drawing& drawing)
+{
+    const int u = drawing.UnsupportedCount(), d = drawing.DegenerateCount();
+    if (u + d == 0) return "skipped 0: every entity drawn";
+    std::string s = "skipped " + std::to_string(u + d) + ": " + std::to_string(u) + " unsupported";
+    if (u > 0) s += " (" + List(drawing.unsupported) + ")";
+    s += ", " + std::to_string(d) + " degenerate";
+    if (d > 0) s += " (" + List(drawing.degenerate) + ")";
+    return s;
+}
+
+std::string FittedLine(const FitTally& f)
+{
+    const int n = f.Count();
+    std::string s = "fitted " + std::to_string(n) + (n == 1 ? " curve" : " curves");
+    if (n > 0) s += " (" + List(f.curves) + ")";
+    s += " as " + std::to_string(f.arcs) + " arcs and " + std::to_string(f.lines) +
+         " lines within " + Num(f.tolerance);
+    if (n > 0) s += ", largest deviation " + Num(f.deviation);
+    return s;
+}
+
+Summary Summarize(const Drawing& drawing, Scene& scene, const ModuleApi& api)
+{
+    Summary s;
+    s.fitted = drawing.fitted;
+    s.unsupported = drawing.UnsupportedCount() + drawing.DegenerateCount();
+    s.skippedLine = SkippedLine(drawing);
+    s.unsupportedTypes = drawing.notDrawnByType;
+    s.skipped = drawing.degenerate;
+    s.inserts = drawing.inserts;
+    s.hidden = drawing.hidden;
+    s.paperSpace = drawing.paperSpace;
+    for (LayerObjects& l : scene.layers) {
+        LayerSummary ls;
+        ls.name = l.name;
+        ls.groups = l.GroupCount();
+        ls.lines = l.lines;
+        ls.arcs = l.arcs;
+        ls.length = api.compositeGetLength(l.composite);
+        ls.box = *api.compositeGetBox(l.composite);
+        api.compositeGetFirstPt(l.composite, &ls.first);
+        api.compositeGetEndPt(l.composite, &ls.end);
+        s.layers.push_back(ls);
+    }
+    return s;
+}
+
+void PrintText(const Summary& s, std::FILE* out)
+{
+    int groups = 0, lines = 0, arcs = 0;
+    double length = 0.0;
+    EncircleBox box = quillform::EmptyBox();
+    for (const LayerSummary& l : s.layers) {
+        groups += l.groups;
+        lines += l.lines;
+        arcs += l.arcs;
+        length += l.length;
+        quillform::MergeBox(box, l.box);
+    }
+    std::fprintf(out, "drawing   %s\n", s.file.c_str());
+    std::fprintf(out, "module    %s\n", s.module.c_str());
+    std::fprintf(out, "contents  %zu layers, %d groups, %d lines, %d arcs\n", s.layers.size(), groups,
+                 lines, arcs);
+    std::fprintf(out, "%s\n", s.skippedLine.c_str());
+    std::fprintf(out, "blocks    %d copies drawn\n", s.inserts);
+    std::fprintf(out, "hidden    %d on layers that are off or frozen, %d in paper space\n", s.hidden,
+                 s.paperSpace);
+    std::fprintf(out, "%s\n", FittedLine(s.fitted).c_str());
+    if (s.layers.empty()) {
+        std::fprintf(out, "the drawing is empty: nothing to draw\n");
+    } else {
+        std::fprintf(out, "length    %s\n", Num(length).c_str());
+        std::fprintf(out, "box       x %s .. %s, y %s .. %s\n", Num(box.xmin).c_str(),
+                     Num(box.xmax).c_str(), Num(box.ymin).c_str(), Num(box.ymax).c_str());
+    }
+    for (const LayerSummary& l : s.layers) {
+        std::fprintf(out,
+                     "layer %s: %d groups, %d lines, %d arcs, length %s, box x %s .. %s, y %s .. %s, "
+                     "first %s, end %s\n",
+                     l.name.c_str(), l.groups, l.lines, l.arcs, Num(l.length).c_str(),
+                     Num(l.box.xmin).c_str(), Num(l.box.xmax).c_str(), Num(l.box.ymin).c_str(),
+                     Num(l.box.ymax).c_str(), Point(l.first).c_str(), Point(l.end).c_str());
+    }
+    if (s.tessellationPoints >= 0)
+        std::fprintf(out, "tessellation overlay: %d points\n", s.tessellationPoints);
+    std::fprintf(out, "image     %s (%dx%d)\n", s.image.c_str(), s.width, s.height);
+    std::fprintf(out, "time      read %.1f ms, build %.1f ms, draw %.1f ms\n", s.readMs, s.buildMs,
+                 s.drawMs);
+}
+
+void PrintJson(const Summary& s, std::FILE* out)
+{
+    std::string j = "{\"layers\": [";
+    for (std::size_t i = 0; i < s.layers.size(); ++i) {
+        const LayerSummary& l = s.layers[i];
+        if (i > 0) j += ", ";
+        j += "{\"name\": " + JsonString(l.name) + ", \"groups\": " + std::to_string(l.groups) +
+             ", \"lines\": " + std::to_string(l.lines) + ", \"arcs\": " + std::to_string(l.arcs) +
+             ", \"length\": " + Num(l.length) + ", \"box\": [" + Num(l.box.xmin) + ", " +
+             Num(l.box.ymin) + ", " + Num(l.box.xmax) + ", " + Num(l.box.ymax) + "], \"first\": [" +
+             Num(l.first.x) + ", " + Num(l.first.y) + ", " + Num(l.first.z) + "], \"end\": [" +
+             Num(l.end.x) + ", " + Num(l.end.y) + ", " + Num(l.end.z) + "]}";
+    }
+    std::string curves;
+    for (const auto& c : s.fitted.curves)
+        curves += (curves.empty() ? "" : ", ") + JsonString(c.first) + ": " + std::to_string(c.second);
+    j += "], \"unsupported\": " + std::to_string(s.unsupported) +
+         ", \"unsupported_types\": " + JsonCounts(s.unsupportedTypes) +
+         ", \"skipped\": " + JsonCounts(s.skipped) + ", \"inserts\": " + std::to_string(s.inserts) +
+         ", \"hidden\": " + std::to_string(s.hidden) + ", \"paper_space\": " + std::to_string(s.paperSpace) +
+         ", \"fitted\": {\"curves\": {" + curves + "}, \"arcs\": " + std::to_string(s.fitted.arcs) +
+         ", \"lines\": " + std::to_string(s.fitted.lines) + ", \"tolerance\": " +
+         Num(s.fitted.tolerance) + ", \"deviation\": " + Num(s.fitted.deviation) + "}, \"image\": " +
+         JsonString(s.image) + ", \"width\": " + std::to_string(s.width) +
+         ", \"height\": " + std::to_string(s.height) + "}";
+    std::fprintf(out, "%s\n", j.c_str());
+}
+
+}  // namespace quillview

@@ -1,0 +1,572 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "read/dxf_reader.h"
+
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "entities/blocks.h"
+#include "entities/colors.h"
+#include "entities/curves.h"
+#include "entities/faces.h"
+#include "entities/polylines.h"
+#include "entities/source.h"
+#include "read/curve_entities.h"
+#include "read/dxf_check.h"
+
+namespace quillview {
+
+namespace {
+
+// A group value as an int: out-of-range values clamp to the int range,
+// text that is no number reads as fallback.
+int IntValue(const std::string& s, int fallback)
+{
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (end == s.c_str()) return fallback;
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
+
+double RealValue(const std::string& s, double fallback)
+{
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    return end == s.c_str() ? fallback : v;
+}
+
+// The groups of one entity that the library's callbacks do not hand over:
+// the extrusion direction, a POLYLINE's elevation, the flags of a VERTEX
+// or 3DFACE, a polyface face's vertex indices, a DIMENSION's block, and
+// the layer and space of entities the library does not read.
+struct Record {
+    std::string name, section;
+    std::string layer = "0";
+    std::string block;
+    bool paper = false;
+    int flags = 0;
+    std::array<int, 4> indices{0, 0, 0, 0};
+    Vec3 extrusion{0.0, 0.0, 1.0};
+    double z = 0.0;
+    bool hasZ = false;
+
+    void Take(unsigned code, const std::string& value)
+    {
+        switch (code) {
+        case 2: block = value; break;
+        case 8: layer = value; break;
+        case 30:
+            if (!hasZ) z = RealValue(value, 0.0);
+            hasZ = true;
+            break;
+        case 67: paper = IntValue(value, 0) == 1; break;
+        case 70: flags = IntValue(value, 0); break;
+        case 71:
+        case 72:
+        case 73:
+        case 74: indices[code - 71] = IntValue(value, 0); break;
+        case 210: extrusion.x = RealValue(value, 0.0); break;
+        case 220: extrusion.y = RealValue(value, 0.0); break;
+        case 230: extrusion.z = RealValue(value, 1.0); break;
+        default: break;
+        }
+    }
+};
+
+// Hands each entity the library reads to the entity family that turns it
+// into pieces, into model space or the block being defined. The library
+// announces each entity's name (a group 0 pair) before it hands over the
+// entity that the name ends, so the entity being handed over is the one
+// recorded before.
+//
+// Model-space entities are expanded as they arrive when the TABLES section
+// (the layer styles) came before ENTITIES, and block references when the
+// BLOCKS section did too; otherwise they are held in model space and
+// expanded once the file is read.
+class Reader : public DL_CreationAdapter {
+public:
+    Reader(SourceDrawing* source, ModelExpander* expander) : source_(source), expander_(expander)
+    {
+    }
+
+    void processCodeValuePair(unsigned int code, const std::string& value) override
+    {
+        if (code == 0) {
+            Ended(current_);
+            previous_ = std::move(current_);
+            current_ = Record{};
+            current_.name = value;
+            current_.section = section_;
+            curves_.NextEntity();
+            if (value == "SECTION") expectSection_ = true;
+            if (value == "ENDSEC") {
+                if (section_ == "TABLES") tablesRead_ = true;
+                if (section_ == "BLOCKS") blocksRead_ = true;
+                section_.clear();
+            }
+        } else if (code == 2 && expectSection_) {
+            section_ = value;
+            expectSection_ = false;
+            // Only from the first model-space entity on, so that the order
+            // of the file is kept.
+            if (section_ == "ENTITIES" && tablesRead_ && source_->model.empty()) stream_ = true;
+        } else {
+            expectSection_ = false;
+            current_.Take(code, value);
+            curves_.Pair(code, value);
+        }
+    }
+
+    void addLayer(const DL_LayerData& data) override
+    {
+        LayerStyle style = LayerColor(attributes.getColor(), attributes.getColor24(), data.flags);
+        style.off = style.off || data.off;
+        source_->layerTable[data.name] = style;
+    }
+
+    void addBlock(const DL_BlockData& data) override
+    {
+        Flush();
+        block_ = nullptr;
+        // Layout blocks hold paper space (or a copy of model space);
+        // a second definition of a name is ignored.
+        if (IsLayoutBlock(data.name) || source_->blocks.count(data.name) != 0) return;
+        Block& b = source_->blocks[data.name];
+        b.name = data.name;
+        b.base = point{data.bpx, data.bpy, data.bpz};
+        block_ = &b;
+    }
+
+    void endBlock() override
+    {
+        Flush();
+        block_ = nullptr;
+    }
+
+    void addLine(const DL_LineData& d) override
+    {
+        Flush();
+        SourceEntity e;
+        if (!Begin(&e)) return;
+        LineEntity(point{d.x1, d.y1, d.z1}, point{d.x2, d.y2, d.z2}, &e);
+        Keep(std::move(e));
+    }
+
+    void addArc(const DL_ArcData& d) override
+    {
+        Flush();
+        SourceEntity e;
+        Affine ocs;
+        if (!Begin(&e) || !Ocs(&e, &ocs)) return;
+        ArcEntity(point{d.cx, d.cy, d.cz}, d.radius, d.angle1, d.angle2, ocs, &e);
+        Keep(std::move(e));
+    }
+
+    void addCircle(const DL_CircleData& d) override
+    {
+        Flush();
+        SourceEntity e;
+        Affine ocs;
+        if (!Begin(&e) || !Ocs(&e, &ocs)) return;
+        CircleEntity(point{d.cx, d.cy, d.cz}, d.radius, ocs, &e);
+        Keep(std::move(e));
+    }
+
+    void addPolyline(const DL_PolylineData& data) override
+    {
+        Flush();
+        SourceEntity e;
+        if (!Begin(&e)) return;
+        poly_ = Poly{};
+        poly_.lw = previous_.name == "LWPOLYLINE";
+        poly_.flags = data.flags;
+        poly_.m = data.m;
+        poly_.n = data.n;
+        poly_.elevation = poly_.lw ? data.elevation : previous_.z;
+        poly_.open = true;
+        poly_.target = target_;
+        // Left out (with its vertices) when its OCS is unusable.
+        poly_.discard = !Ocs(&e, &poly_.ocs);
+        if (!poly_.discard) poly_.entity = std::move(e);
+    }
+
+    void addVertex(const DL_VertexData& v) override
+    {
+        if (!poly_.open) return;
+        if (!poly_.lw) {
+            const int flags = previous_.flags;
+            // Spline frame control points are not on the curve; face
+            // records are taken from their groups.
+            if ((flags & 16) != 0) return;
+            if ((flags & 128) != 0 && (flags & 64) == 0) return;
+        }
+        poly_.vertices.push_back(PolyVertex{v.x, v.y, v.z, v.bulge});
+    }
+
+    void addInsert(const DL_InsertData& d) override
+    {
+        Flush();
+        SourceEntity e;
+        InsertRef r;
+        if (!Begin(&e) || !Ocs(&e, &r.ocs)) return;
+        r.block = d.name;
+        r.at = point{d.ipx, d.ipy, d.ipz};
+        r.sx = d.sx;
+        r.sy = d.sy;
+        r.sz = d.sz;
+        r.degrees = d.angle;
+        r.cols = d.cols;
+        r.rows = d.rows;
+        r.colSpacing = d.colSp;
+        r.rowSpacing = d.rowSp;
+        InsertEntity(r, &e);
+        Keep(std::move(e));
+    }
+
+    void add3dFace(const DL_3dFaceData& d) override
+    {
+        Flush();
+        SourceEntity e;
+        if (!Begin(&e)) return;
+        point corners[4];
+        for (int i = 0; i < 4; ++i) corners[i] = point{d.x[i], d.y[i], d.z[i]};
+        FaceEntity(corners, previous_.flags, &e);
+        Keep(std::move(e));
+    }
+
+    void addSolid(const DL_SolidData& d) override { Solid(d); }
+    void addTrace(const DL_TraceData& d) override { Solid(d); }
+
+    void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { Dimension(); }
+    void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { Dimension(); }
+    void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { Dimension(); }
+    void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override
+    {
+        Dimension();
+    }
+    void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override
+    {
+        Dimension();
+    }
+    void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override
+    {
+        Dimension();
+    }
+    void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override
+    {
+        Dimension();
+    }
+
+    void addLeader(const DL_LeaderData&) override
+    {
+        Flush();
+        SourceEntity e;
+        if (!Begin(&e)) return;
+        leader_ = Leader{};
+        leader_.open = true;
+        leader_.target = target_;
+        leader_.entity = std::move(e);
+    }
+
+    void addLeaderVertex(const DL_LeaderVertexData& v) override
+    {
+        if (leader_.open) leader_.vertices.push_back(PolyVertex{v.x, v.y, v.z, 0.0});
+    }
+
+    // ELLIPSE and SPLINE are kept as curves, fitted once the drawing is
+    // expanded and the tolerance known.
+    void addEllipse(const DL_EllipseData& d) override
+    {
+        Flush();
+        SourceEntity e;
+        if (!Begin(&e)) return;
+        const Vec3& n = previous_.extrusion;
+        curves_.Ellipse(d, quillfit::Vec3{n.x, n.y, n.z});
+        e.curves.push_back(curves_.Take());
+        Keep(std::move(e));
+    }
+
+    void addSpline(const DL_SplineData& d) override
+    {
+        Flush();
+        SourceEntity e;
+        if (!Begin(&e)) return;
+        spline_.open = true;
+        spline_.target = target_;
+        spline_.entity = std::move(e);
+        curves_.BeginSpline(d);
+    }
+    void addControlPoint(const DL_ControlPointData& d) override
+    {
+        if (spline_.open) curves_.ControlPoint(d);
+    }
+    void addKnot(const DL_KnotData& d) override
+    {
+        if (spline_.open) curves_.Knot(d);
+    }
+    void addFitPoint(const DL_FitPointData& d) override
+    {
+        if (spline_.open) curves_.FitPoint(d);
+    }
+
+    void endEntity() override { Flush(); }
+    void endSequence() override { Flush(); }
+
+    void Finish()
+    {
+        Ended(current_);
+        Flush();
+    }
+
+private:
+    struct Poly {
+        bool open = false, lw = false, discard = false;
+        std::vector<SourceEntity>* target = nullptr;
+        int flags = 0;
+        unsigned m = 0, n = 0;
+        double elevation = 0.0;
+        Affine ocs;
+        std::vector<PolyVertex> vertices;
+        std::vector<std::array<int, 4>> faces;
+        SourceEntity entity;
+    };
+    struct Leader {
+        bool open = false;
+        std::vector<SourceEntity>* target = nullptr;
+        std::vector<PolyVertex> vertices;
+        SourceEntity entity;
+    };
+
+    static bool IsHandled(const std::string& name)
+    {
+        return name == "LINE" || name == "ARC" || name == "CIRCLE" || name == "LWPOLYLINE" ||
+               name == "POLYLINE" || name == "INSERT" || name == "3DFACE" || name == "SOLID" ||
+               name == "TRACE" || name == "DIMENSION" || name == "LEADER" || name == "ELLIPSE" ||
+               name == "SPLINE";
+    }
+
+    static bool IsStructure(const std::string& name)
+    {
+        return name == "SECTION" || name == "ENDSEC" || name == "BLOCK" || name == "ENDBLK" ||
+               name == "EOF" || name == "VERTEX" || name == "SEQEND";
+    }
+
+    // Where an entity of record r goes: model space, the block being
+    // defined, or nowhere (paper space, a layout block, another section).
+    std::vector<SourceEntity>* Target(const Record& r)
+    {
+        if (r.section == "ENTITIES") {
+            if (!r.paper) return &source_->model;
+            ++source_->paperSpace;
+            return nullptr;
+        }
+        if (r.section == "BLOCKS" && block_ != nullptr) return &block_->entities;
+        return nullptr;
+    }
+
+    // An entity whose name group just ended: a polyface face record, or an
+    // entity the library does not read, kept as unsupported.
+    void Ended(const Record& r)
+    {
+        if (r.name == "VERTEX" && poly_.open && (r.flags & 128) != 0 && (r.flags & 64) == 0) {
+            poly_.faces.push_back(r.indices);
+            return;
+        }
+        if (r.name.empty() || IsHandled(r.name) || IsStructure(r.name)) return;
+        if (r.section != "ENTITIES" && r.section != "BLOCKS") return;
+        std::vector<SourceEntity>* target = Target(r);
+        if (target == nullptr) return;
+        SourceEntity e;
+        e.kind = EntityKind::Unsupported;
+        e.type = r.name;
+        e.layer = source_->LayerId(r.layer);
+        Store(target, std::move(e));
+    }
+
+    // Starts the entity the library hands over (recorded in previous_):
+    // its name, layer and colour. False when it is not to be kept.
+    bool Begin(SourceEntity* e)
+    {
+        target_ = Target(previous_);
+        if (target_ == nullptr) return false;
+        e->type = previous_.name;
+        e->layer = source_->LayerId(attributes.getLayer());
+        e->color = EntityColor(attributes.getColor(), attributes.getColor24());
+        return true;
+    }
+
+    // The entity's OCS; a direction the construction cannot use leaves the
+    // entity out, with the reason.
+    bool Ocs(SourceEntity* e, Affine* ocs)
+    {
+        if (OcsToWorld(previous_.extrusion, ocs)) return true;
+        e->skipped.push_back(e->type + " with an extrusion direction of length 0 or not finite");
+        Keep(std::move(*e));
+        return false;
+    }
+
+    void Keep(SourceEntity&& e)
+    {
+        if (target_ != nullptr) Store(target_, std::move(e));
+    }
+
+    // An entity complete: a model-space one is expanded at once while
+    // everything it needs is known; from the first block reference that
+    // may come before its block on, model space is held until the end.
+    void Store(std::vector<SourceEntity>* target, SourceEntity&& e)
+    {
+        if (target == &source_->model && stream_ &&
+            (blocksRead_ || e.kind != EntityKind::Insert)) {
+            expander_->Add(e);
+            return;
+        }
+        if (target == &source_->model) stream_ = false;
+        target->push_back(std::move(e));
+    }
+
+    void Solid(const DL_TraceData& d)
+    {
+        Flush();
+        SourceEntity e;
+        Affine ocs;
+        if (!Begin(&e) || !Ocs(&e, &ocs)) return;
+        point corners[4];
+        for (int i = 0; i < 4; ++i) corners[i] = point{d.x[i], d.y[i], d.z[i]};
+        SolidEntity(corners, ocs, e.type.c_str(), &e);
+        Keep(std::move(e));
+    }
+
+    // A DIMENSION draws the anonymous block that holds its picture, placed
+    // as it stands.
+    void Dimension()
+    {
+        Flush();
+        SourceEntity e;
+        InsertRef r;
+        if (!Begin(&e) || !Ocs(&e, &r.ocs)) return;
+        if (previous_.block.empty()) {
+            e.skipped.push_back("DIMENSION without a block");
+        } else {
+            r.block = previous_.block;
+            InsertEntity(r, &e);
+        }
+        Keep(std::move(e));
+    }
+
+    // Completes a polyline or leader once its last vertex is in.
+    void Flush()
+    {
+        if (poly_.open) {
+            Poly p = std::move(poly_);
+            poly_ = Poly{};
+            SourceEntity& e = p.entity;
+            if (!p.discard) {
+                const bool closed = (p.flags & 1) != 0;
+                if (p.lw)
+                    Polyline2dEntity(p.vertices, closed, p.elevation, p.ocs, "LWPOLYLINE", &e);
+                else if ((p.flags & 64) != 0)
+                    PolyfaceEntity(p.vertices, p.faces, &e);
+                else if ((p.flags & 16) != 0)
+                    PolygonMeshEntity(p.vertices, p.m, p.n, closed, (p.flags & 32) != 0, &e);
+                else if ((p.flags & 8) != 0)
+                    PathEntity(p.vertices, closed, "POLYLINE", &e);
+                else
+                    Polyline2dEntity(p.vertices, closed, p.elevation, p.ocs, "POLYLINE", &e);
+                Store(p.target, std::move(e));
+            }
+        }
+        if (spline_.open) {
+            Spline sp = std::move(spline_);
+            spline_ = Spline{};
+            sp.entity.curves.push_back(curves_.Take());
+            Store(sp.target, std::move(sp.entity));
+        }
+        if (leader_.open) {
+            Leader l = std::move(leader_);
+            leader_ = Leader{};
+            PathEntity(l.vertices, false, "LEADER", &l.entity);
+            Store(l.target, std::move(l.entity));
+        }
+    }
+
+    SourceDrawing* source_;
+    ModelExpander* expander_;
+    bool tablesRead_ = false, blocksRead_ = false, stream_ = false;
+    Record previous_, current_;
+    std::string section_;
+    bool expectSection_ = false;
+    Block* block_ = nullptr;
+    std::vector<SourceEntity>* target_ = nullptr;
+    Poly poly_;
+    Leader leader_;
+    struct Spline {
+        bool open = false;
+        std::vector<SourceEntity>* target = nullptr;
+        SourceEntity entity;
+    } spline_;
+    CurveEntities curves_;
+};
+
+// A file not read leaves no part of what was expanded while reading it.
+bool Refused(const std::string& path, Drawing* drawing)
+{
+    *drawing = Drawing{};
+    drawing->file = path;
+    return false;
+}
+
+}  // namespace
+
+bool ReadDxf(const std::string& path, Drawing* drawing, std::string* error,
+             const ExpandLimits& limits)
+{
+    *drawing = Drawing{};
+    drawing->file = path;
+    try {
+        // The library reports each group to processCodeValuePair only when
+        // it reads a named file; it reads the file through the pre-check as
+        // it streams, and what fails the check is refused whatever the
+        // library made of it.
+        CheckedDxfStream checked;
+        if (!checked.Open(path, error)) return false;
+        SourceDrawing source;
+        ModelExpander expander(source, limits, drawing);
+        Reader reader(&source, &expander);
+        DL_Dxf dxf;
+        const bool read = dxf.in(checked.path(), &reader);
+        if (!checked.Finish(error)) return Refused(path, drawing);
+        if (!read) {
+            *error = path + ": the DXF library could not read it";
+            return Refused(path, drawing);
+        }
+        reader.Finish();
+        // What could not be expanded as it arrived.
+        for (const SourceEntity& e : source.model) expander.Add(e);
+        expander.Finish();
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory is the program's answer, not the file's fault
+    } catch (const std::exception& e) {
+        *error = path + ": cannot read: " + e.what();
+        return Refused(path, drawing);
+    }
+    if (drawing->limitReached)
+        std::fprintf(
+            stderr,
+            "quillview: warning: %s: the drawing expands to more than %zu elements (or %zu "
+            "entities, pieces and block copies); drawing what fits, the rest is counted as "
+            "skipped\n",
+            path.c_str(), limits.maxElements, limits.maxVisits);
+    return true;
+}
+
+}  // namespace quillview

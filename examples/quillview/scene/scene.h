@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The drawing as module objects: one composite curve per layer, one curve
+// group per chain, one line or arc per element.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "entities/drawing.h"
+#include "scene/module_api.h"
+
+namespace quillview {
+
+struct LayerObjects {
+    std::string name;
+    CCurveCmp* composite = nullptr;  // its entries are the layer's groups
+    int lines = 0, arcs = 0;          // the members of its groups, by kind
+
+    int GroupCount() const { return composite == nullptr ? 0 : composite->m_list.GetCount(); }
+};
+
+// Calls f(group, index) for each of the layer's groups, head to tail.
+template <typename F>
+void ForEachGroup(const LayerObjects& layer, F f)
+{
+    if (layer.composite == nullptr) return;
+    const CPtrList& list = layer.composite->m_list;
+    std::size_t index = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr; ++index)
+        f(static_cast<CCurveGroop*>(list.GetNext(pos)), index);
+}
+
+class Scene {
+public:
+    explicit Scene(const ModuleApi& api) : api_(api) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Chains each layer and builds its objects, releasing the layer's
+    // elements once its objects exist: from then on the objects are the
+    // drawing (its elements and its objects together would double its
+    // memory). Throws std::bad_alloc when an allocation fails (the module's
+    // too); false with the reason in *error when the module makes objects
+    // of another class than asked for.
+    bool Build(Drawing& drawing, double chainTolerance, std::string* error);
+
+    // Draws every layer's composite, head to tail. A layer of more groups
+    // than groupsPerPart is drawn a part at a time through a composite that
+    // borrows that many of its groups, with glFinish after each part: the
+    // renderer then holds one part's geometry instead of the layer's (about
+    // 120 bytes an element with Mesa's llvmpipe). The drawing calls are
+    // those of the one composite draw, in the same order; 0 draws every
+    // layer whole. Throws std::bad_alloc when the borrowing composite or
+    // its list cannot be allocated.
+    void Draw(std::size_t groupsPerPart = kGroupsPerPart);
+    void ClearSelection();
+
+    // About 2 MB of the renderer's queue a part.
+    static constexpr std::size_t kGroupsPerPart = 4096;
+
+    std::vector<LayerObjects> layers;
+
+private:
+    void DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart);
+
+    const ModuleApi& api_;
+};
+
+}  // namespace quillview

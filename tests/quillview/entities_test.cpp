@@ -1,0 +1,438 @@
+// SPDX-License-Identifier: MIT
+// The entity families and the block expansion on their own, without the
+// module or OpenGL: OCS construction, colour number rules, polyline and
+// face edge cases, and the expansion limits (set small here).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <limits>
+
+#include "entities/blocks.h"
+#include "entities/colors.h"
+#include "entities/curves.h"
+#include "entities/faces.h"
+#include "entities/polylines.h"
+#include "entities/transform.h"
+#include "read/dxf_reader.h"
+
+namespace {
+
+using namespace quillview;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(Ocs, MirrorIsExactAndEveryFrameIsRightHandedAboutItsNormal)
+{
+    Affine m;
+    ASSERT_TRUE(OcsToWorld(Vec3{0, 0, 1}, &m));
+    EXPECT_TRUE(m.identity);
+    ASSERT_TRUE(OcsToWorld(Vec3{0, 0, -1}, &m));
+    const point p = m.Apply(point{3.25, -7.5, 2.0});
+    EXPECT_EQ(p.x, -3.25);
+    EXPECT_EQ(p.y, -7.5);
+    EXPECT_EQ(p.z, -2.0);
+    // Extrusion along world x: OCS x is world y, OCS y world z.
+    ASSERT_TRUE(OcsToWorld(Vec3{2, 0, 0}, &m));
+    const point q = m.Apply(point{1, 2, 3});
+    EXPECT_NEAR(q.x, 3, 1e-15);
+    EXPECT_NEAR(q.y, 1, 1e-15);
+    EXPECT_NEAR(q.z, 2, 1e-15);
+    // A sweep of directions, near the z axis (below and above the 1/64
+    // switch) and far from it.
+    for (double t = -3.0; t <= 3.0; t += 0.37) {
+        for (double s : {1e-9, 0.5 / 64.0, 1.5 / 64.0, 0.3, 5.0}) {
+            const Vec3 n{s * std::cos(t), s * std::sin(t), std::cos(t * 0.7)};
+            ASSERT_TRUE(OcsToWorld(n, &m));
+            const double len = Length(n);
+            EXPECT_NEAR(Length(m.cx), 1, 1e-12);
+            EXPECT_NEAR(Length(m.cy), 1, 1e-12);
+            EXPECT_NEAR(Dot(m.cx, m.cy), 0, 1e-12);
+            const Vec3 z = Cross(m.cx, m.cy);
+            EXPECT_NEAR(z.x, n.x / len, 1e-12);
+            EXPECT_NEAR(z.y, n.y / len, 1e-12);
+            EXPECT_NEAR(z.z, n.z / len, 1e-12);
+        }
+    }
+    for (const Vec3& bad :
+         {Vec3{0, 0, 0}, Vec3{kNaN, 0, 1}, Vec3{kInf, 0, 0}, Vec3{1e300, 1e300, 0}})
+        EXPECT_FALSE(OcsToWorld(bad, &m)) << bad.x;
+}
+
+TEST(Colours, NumbersOutOfRangeReadByTheRules)
+{
+    const int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int aci, rgb, flags;
+        int wantAci, wantRgb;
+        bool off, frozen;
+    } cases[] = {
+        {5, -1, 0, 5, -1, false, false},
+        {-5, -1, 0, 5, -1, true, false},
+        {kMin, -1, 0, 7, -1, true, false},
+        {kMax, -1, 0, 7, -1, false, false},
+        {-256, -1, 0, 7, -1, true, false},
+        {0, -1, 0, 7, -1, false, false},
+        {3, 0x1FF00FF, 1, 3, 0xFF00FF, false, true},
+        {3, -7, kMin, 3, -1, false, false},
+        {3, -1, -1, 3, -1, false, true},
+    };
+    for (const Case& c : cases) {
+        const LayerStyle s = LayerColor(c.aci, c.rgb, c.flags);
+        EXPECT_EQ(s.color.aci, c.wantAci) << c.aci;
+        EXPECT_EQ(s.color.rgb, c.wantRgb) << c.rgb;
+        EXPECT_EQ(s.off, c.off) << c.aci;
+        EXPECT_EQ(s.frozen, c.frozen) << c.flags;
+    }
+    EXPECT_EQ(EntityColor(kMin, kMin).aci, kByLayer);
+    EXPECT_EQ(EntityColor(kMin, kMin).rgb, -1);
+    EXPECT_EQ(EntityColor(257, kMax).aci, kByLayer);
+    EXPECT_EQ(EntityColor(257, kMax).rgb, 0xFFFFFF);
+    EXPECT_EQ(EntityColor(0, -1).aci, kByBlock);
+
+    // Words are 0x00BBGGRR.
+    EXPECT_EQ(ForBackground(0x000000, Background::Dark), 0xFFFFFFu);
+    EXPECT_EQ(ForBackground(0x202020, Background::Dark), 0xFFFFFFu);
+    EXPECT_EQ(ForBackground(0x212020, Background::Dark), 0x212020u);
+    EXPECT_EQ(ForBackground(0x0000FF, Background::Dark), 0x0000FFu);
+    EXPECT_EQ(ForBackground(AciColor(7), Background::Light), 0x000000u);
+    EXPECT_EQ(ForBackground(0xDFDFDF, Background::Light), 0x000000u);
+    EXPECT_EQ(ForBackground(0x000000, Background::Light), 0x000000u);
+}
+
+TEST(Polylines, UnusableBulgesAreSkippedTheRestKept)
+{
+    for (double bulge : {kNaN, kInf, -kInf, 1e300, -1e300}) {
+        SourceEntity e;
+        e.type = "LWPOLYLINE";
+        Polyline2dEntity({{0, 0, 0, 0}, {10, 0, 0, bulge}, {20, 0, 0, 0}}, false, 0.0, Affine{},
+                         "LWPOLYLINE", &e);
+        ASSERT_EQ(e.pieces.size(), 1u) << bulge;
+        EXPECT_EQ(e.pieces[0].kind, ElementKind::Line);
+        ASSERT_EQ(e.skipped.size(), 1u) << bulge;
+        EXPECT_EQ(e.skipped[0], "LWPOLYLINE arc segment with no usable centre");
+    }
+    // A large finite bulge is a nearly full turn on a short chord.
+    SourceEntity e;
+    Polyline2dEntity({{0, 0, 0, 1e6}, {1, 0, 0, 0}}, false, 0.0, Affine{}, "POLYLINE", &e);
+    ASSERT_EQ(e.pieces.size(), 1u);
+    EXPECT_TRUE(std::isfinite(e.pieces[0].radius));
+    EXPECT_NEAR(e.pieces[0].radius, 0.25e6, 1.0);
+}
+
+TEST(Polylines, MeshAndFaceIndicesOutOfRange)
+{
+    const std::vector<PolyVertex> square{{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 0}};
+    SourceEntity mesh;
+    PolygonMeshEntity(square, 3, 2, false, false, &mesh);  // 6 vertices promised
+    EXPECT_TRUE(mesh.pieces.empty());
+    EXPECT_EQ(mesh.skipped,
+              (std::vector<std::string>{"POLYLINE mesh whose vertex count is not M x N"}));
+    SourceEntity huge;
+    PolygonMeshEntity(square, 65536, 65536, true, true, &huge);  // m x n beyond 32 bits
+    EXPECT_TRUE(huge.pieces.empty());
+
+    const int kMin = std::numeric_limits<int>::min();
+    SourceEntity face;
+    PolyfaceEntity(square,
+                   {{1, 2, 3, 4}, {1, 5, 0, 0}, {kMin, 2, 3, 0}, {2, kMin, 0, 0}, {0, 0, 0, 3}},
+                   &face);
+    // The square's four edges; 1-5 and the edges that end at index
+    // kMin (whose magnitude is beyond any vertex) left out; a face of one
+    // vertex left out.
+    EXPECT_EQ(face.pieces.size(), 4u);
+    EXPECT_EQ(std::count(face.skipped.begin(), face.skipped.end(),
+                         "POLYLINE face with a vertex index out of range"),
+              3);
+    EXPECT_EQ(std::count(face.skipped.begin(), face.skipped.end(),
+                         "POLYLINE face of fewer than two vertices"),
+              1);
+}
+
+TEST(Faces, CoincidentCorners)
+{
+    struct Case {
+        const char* name;
+        point c[4];
+        std::size_t edges;
+    } cases[] = {
+        {"square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 4},
+        {"triangle", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}}, 3},
+        {"two distinct corners", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}}, 0},
+        {"one point", {{2, 2, 2}, {2, 2, 2}, {2, 2, 2}, {2, 2, 2}}, 0},
+    };
+    for (const Case& c : cases) {
+        SourceEntity face, solid;
+        FaceEntity(c.c, 0, &face);
+        EXPECT_EQ(face.pieces.size(), c.edges) << c.name;
+        EXPECT_EQ(face.skipped.size(), c.edges == 0 ? 1u : 0u) << c.name;
+        SolidEntity(c.c, Affine{}, "SOLID", &solid);
+        EXPECT_EQ(solid.skipped.size(), c.edges == 0 ? 1u : 0u) << c.name;
+    }
+}
+
+// A drawing by hand: block ONE holds one line, EMPTY nothing.
+SourceDrawing Source()
+{
+    SourceDrawing s;
+    SourceEntity line;
+    line.type = "LINE";
+    LineEntity(point{0, 0, 0}, point{1, 0, 0}, &line);
+    s.blocks["ONE"].entities.push_back(line);
+    s.blocks["EMPTY"];
+    return s;
+}
+
+SourceEntity Insert(const std::string& block, int cols, int rows)
+{
+    SourceEntity e;
+    e.type = "INSERT";
+    InsertRef r;
+    r.block = block;
+    r.cols = cols;
+    r.rows = rows;
+    r.colSpacing = 2.0;
+    r.rowSpacing = 3.0;
+    InsertEntity(r, &e);
+    return e;
+}
+
+std::size_t Elements(const Drawing& d)
+{
+    return d.ElementCount();
+}
+
+TEST(Expansion, ElementLimitDrawsWhatFitsAndCountsTheRest)
+{
+    SourceDrawing s = Source();
+    s.model.push_back(Insert("ONE", 4, 3));  // 12 copies: more than the limit, never fits
+    s.model.push_back(Insert("ONE", 3, 2));  // 6 lines
+    s.model.push_back(Insert("ONE", 2, 3));  // 6 more: the limit falls in here
+    s.model.push_back(Insert("ONE", 1, 1));  // beyond it
+    ExpandLimits limits;
+    limits.maxElements = 10;
+    Drawing d;
+    ExpandDrawing(s, limits, &d);
+    EXPECT_TRUE(d.limitReached);
+    EXPECT_EQ(Elements(d), 10u);
+    EXPECT_EQ(d.degenerate["INSERT array of more than 10 copies"], 1);
+    EXPECT_EQ(d.degenerate["entity beyond the element limit"], 2);
+    EXPECT_EQ(d.notDrawnByType["INSERT"], 3);
+    // The array's copies in order: columns 2 apart, rows 3 apart.
+    const std::vector<Element>& el = d.layers.at(0).elements;
+    EXPECT_EQ(el[1].start.x, 2.0);
+    EXPECT_EQ(el[3].start.y, 3.0);
+}
+
+TEST(Expansion, CopiesOfEmptyBlocksAreBoundedToo)
+{
+    // Five levels of 10 x 10 arrays of nothing: 10^10 copies unless bounded.
+    SourceDrawing s = Source();
+    for (int level = 0; level < 5; ++level) {
+        const std::string name = "L" + std::to_string(level);
+        s.blocks[name].entities.push_back(
+            Insert(level == 4 ? "EMPTY" : "L" + std::to_string(level + 1), 10, 10));
+    }
+    s.model.push_back(Insert("L0", 1, 1));
+    ExpandLimits limits;
+    limits.maxVisits = 5000;
+    Drawing d;
+    ExpandDrawing(s, limits, &d);
+    EXPECT_TRUE(d.limitReached);
+    EXPECT_LE(d.inserts, 5000);
+    EXPECT_EQ(d.degenerate["entity beyond the element limit"], 1);
+}
+
+TEST(Expansion, PiecesNotDrawnAreBoundedToo)
+{
+    // A block of 1000 arcs out of the x-y plane and 1000 skipped pieces, in
+    // a 1000 x 1000 array: 2 x 10^9 pieces, none of them drawn as they
+    // stand (the arcs wait as curves to be fitted).
+    SourceDrawing s;
+    Affine tilted;
+    ASSERT_TRUE(OcsToWorld(Vec3{1, 0, 0}, &tilted));
+    SourceEntity e;
+    e.type = "LWPOLYLINE";
+    for (int i = 0; i < 1000; ++i) {
+        e.pieces.push_back(OcsArc(0, 0, 0, 1, 0, 1, true, false, tilted));
+        e.skipped.emplace_back("zero-length LWPOLYLINE segment");
+    }
+    s.blocks["T"].entities.push_back(e);
+    s.model.push_back(Insert("T", 1000, 1000));
+    ExpandLimits limits;
+    limits.maxVisits = 100000;
+    Drawing d;
+    ExpandDrawing(s, limits, &d);
+    EXPECT_TRUE(d.limitReached);
+    EXPECT_EQ(Elements(d), 0u);
+    EXPECT_LE(d.curves.size() + d.UnsupportedCount() + d.DegenerateCount(), 100001u);
+    EXPECT_GT(d.curves.size(), 0u);
+}
+
+TEST(Expansion, NonUniformScaleMakesAnArcAnEllipse)
+{
+    SourceDrawing s;
+    SourceEntity arc;
+    arc.type = "ARC";
+    ArcEntity(point{0, 0, 0}, 1.0, 0.0, 90.0, Affine{}, &arc);
+    s.blocks["A"].entities.push_back(arc);
+    SourceEntity even = Insert("A", 1, 1), uneven = Insert("A", 1, 1);
+    even.insert.sx = even.insert.sy = -2.0;
+    uneven.insert.sy = 2.0;
+    s.model.push_back(even);
+    s.model.push_back(uneven);
+    Drawing d;
+    ExpandDrawing(s, ExpandLimits{}, &d);
+    ASSERT_EQ(Elements(d), 1u);
+    const Element& e = d.layers[0].elements[0];
+    EXPECT_EQ(e.radius, 2.0);
+    EXPECT_TRUE(e.ccw);  // mirrored twice: a half turn
+    EXPECT_EQ(e.start.x, -2.0);
+    // The unevenly scaled one is an ellipse, kept to be fitted: from (1, 0)
+    // a quarter turn to (0, 2).
+    ASSERT_EQ(d.curves.size(), 1u);
+    EXPECT_EQ(d.curves[0].type, "ARC");
+    const quillfit::FitResult f = quillfit::FitConic(d.curves[0].conic, 1e-6);
+    ASSERT_TRUE(f.ok());
+    EXPECT_NEAR(f.pieces.front().start.x, 1.0, 1e-12);
+    EXPECT_NEAR(f.pieces.front().start.y, 0.0, 1e-12);
+    EXPECT_NEAR(f.pieces.back().end.x, 0.0, 1e-12);
+    EXPECT_NEAR(f.pieces.back().end.y, 2.0, 1e-12);
+}
+
+TEST(Expansion, LayerAndBlockNamesWithoutRegardToCase)
+{
+    SourceDrawing s = Source();
+    s.layerTable["Hidden"] = LayerColor(-1, -1, 0);
+    s.model.push_back(Insert("one", 1, 1));
+    SourceEntity line = s.blocks["ONE"].entities[0];
+    line.layer = s.LayerId("HIDDEN");
+    s.model.push_back(line);
+    line.layer = s.LayerId("Part");
+    s.model.push_back(line);
+    line.layer = s.LayerId("PART");
+    s.model.push_back(line);
+    Drawing d;
+    ExpandDrawing(s, ExpandLimits{}, &d);
+    EXPECT_EQ(d.inserts, 1);
+    EXPECT_EQ(d.hidden, 1);
+    ASSERT_EQ(d.layers.size(), 2u);
+    EXPECT_EQ(d.layers[1].name, "Part");  // as first written
+    EXPECT_EQ(d.layers[1].elements.size(), 2u);
+}
+
+TEST(Expansion, InsertValuesThatCannotPlaceABlock)
+{
+    for (double bad : {0.0, kNaN, kInf}) {
+        SourceEntity e = Insert("ONE", 1, 1);
+        e.insert.sx = bad;
+        InsertEntity(e.insert, &e);
+        EXPECT_EQ(e.kind, EntityKind::Geometry) << bad;
+        EXPECT_EQ(e.skipped.size(), 1u) << bad;
+    }
+    // Counts below 1 read as 1; a z scale of 0 flattens a flat block.
+    SourceEntity e = Insert("ONE", 0, -5);
+    e.insert.sz = 0.0;
+    InsertEntity(e.insert, &e);
+    EXPECT_EQ(e.kind, EntityKind::Insert);
+    EXPECT_EQ(e.insert.cols, 1);
+    EXPECT_EQ(e.insert.rows, 1);
+    // Placed beyond the range of doubles: skipped once, not per copy.
+    SourceDrawing s = Source();
+    SourceEntity far = Insert("ONE", 3, 3);
+    far.insert.colSpacing = 1e308;  // the third column is at 2e308
+    s.model.push_back(far);
+    Drawing d;
+    ExpandDrawing(s, ExpandLimits{}, &d);
+    EXPECT_EQ(d.DegenerateCount(), 1);
+    EXPECT_EQ(Elements(d), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Pairs(std::initializer_list<const char*> lines)
+{
+    std::string s;
+    for (const char* l : lines) s += std::string(l) + "\n";
+    return s;
+}
+
+Drawing ReadText(const std::string& name, const std::string& text)
+{
+    const std::string path = ::testing::TempDir() + name;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    if (f != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    Drawing d;
+    std::string error;
+    EXPECT_TRUE(ReadDxf(path, &d, &error)) << error;
+    return d;
+}
+
+}  // namespace
+
+// Blocks before the entities are expanded as the entities arrive, after
+// them once the file is read: the drawing is the same either way, layer by
+// layer and element by element, curves at their places.
+TEST(Reading, SectionOrderLeavesTheDrawingAsItIs)
+{
+    const std::string tables = Pairs({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER",
+                                      "0", "LAYER", "2", "RED", "70", "0", "62", "1", "0",
+                                      "ENDTAB", "0", "ENDSEC"});
+    const std::string blocks = Pairs(
+        {"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "8", "0", "2", "B", "70", "0", "10", "1",
+         "20", "0", "30", "0", "0", "LINE", "8", "0", "10", "1", "20", "0", "30", "0", "11", "3",
+         "21", "1", "31", "0", "0", "ARC", "8", "OWN", "10", "1", "20", "0", "30", "0", "40", "2",
+         "50", "0", "51", "90", "0", "ENDBLK", "8", "0", "0", "ENDSEC"});
+    const std::string entities = Pairs(
+        {"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "A", "10", "0", "20", "0", "30", "0",
+         "11", "5", "21", "5", "31", "0", "0", "INSERT", "8", "RED", "2", "B", "10", "10", "20",
+         "0", "30", "0", "50", "30", "0", "ELLIPSE", "8", "A", "10", "0", "20", "0", "30", "0",
+         "11", "4", "21", "0", "31", "0", "40", "0.5", "41", "0", "42", "6.283185307179586", "0",
+         "INSERT", "8", "A", "2", "NONE", "10", "0", "20", "0", "30", "0", "0", "POINT", "8",
+         "RED", "10", "0", "20", "0", "30", "0", "0", "INSERT", "8", "A", "2", "B", "10", "-4",
+         "20", "2", "30", "0", "41", "2", "42", "2", "43", "1", "0", "LINE", "8", "RED", "10", "1",
+         "20", "1", "30", "0", "11", "2", "21", "3", "31", "0", "0", "ENDSEC"});
+    const std::string eof = Pairs({"0", "EOF"});
+    const Drawing first = ReadText("blocks_first.dxf", tables + blocks + entities + eof);
+    const Drawing last = ReadText("blocks_last.dxf", tables + entities + blocks + eof);
+
+    ASSERT_EQ(first.layers.size(), 3u);
+    ASSERT_EQ(first.layers.size(), last.layers.size());
+    for (std::size_t i = 0; i < first.layers.size(); ++i) {
+        SCOPED_TRACE(first.layers[i].name);
+        EXPECT_EQ(first.layers[i].name, last.layers[i].name);
+        const std::vector<Element>& a = first.layers[i].elements;
+        const std::vector<Element>& b = last.layers[i].elements;
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].kind, b[k].kind);
+            EXPECT_EQ(a[k].start.x, b[k].start.x);
+            EXPECT_EQ(a[k].start.y, b[k].start.y);
+            EXPECT_EQ(a[k].end.x, b[k].end.x);
+            EXPECT_EQ(a[k].end.y, b[k].end.y);
+            EXPECT_EQ(a[k].radius, b[k].radius);
+            EXPECT_EQ(a[k].color, b[k].color);
+        }
+    }
+    EXPECT_EQ(first.ElementCount(), 6u);
+    EXPECT_EQ(first.inserts, 2);
+    EXPECT_EQ(first.inserts, last.inserts);
+    EXPECT_EQ(first.degenerate, last.degenerate);
+    EXPECT_EQ(first.degenerate.count("INSERT of a missing block"), 1u);
+    EXPECT_EQ(first.unsupported, last.unsupported);
+    EXPECT_EQ(first.unsupported.count("POINT"), 1u);
+    EXPECT_EQ(first.notDrawnByType, last.notDrawnByType);
+    ASSERT_EQ(first.curves.size(), 1u);
+    ASSERT_EQ(last.curves.size(), 1u);
+    EXPECT_EQ(first.curves[0].layer, last.curves[0].layer);
+    EXPECT_EQ(first.curves[0].position, last.curves[0].position);
+}

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// quillview with the k-th of its allocations failing, for every k up to the
+// number a whole run makes (a preload library replaces operator new; see
+// failing_allocator.cpp). Each run either absorbs the failure and answers
+// exactly as an undisturbed run does, or ends with the out-of-memory status,
+// one line on stderr naming its step, nothing on stdout and no file
+// written. In a sanitizer build the leak checker runs at every exit, and a
+// leak fails the status check.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "quillview_test_support.h"
+
+namespace {
+
+constexpr int kOutOfMemory = 3;
+
+struct Injected {
+    qvtest::Run run;
+    long counted = -1;  // allocations the library counted; -1 without a report
+    bool failed = false;  // the k-th was reached and failed
+};
+
+// "quillview: out of memory while <step>\n", the step in lower-case words.
+bool IsOutOfMemoryLine(const std::string& s)
+{
+    const std::string head = "quillview: out of memory while ";
+    if (s.rfind(head, 0) != 0 || s.size() < head.size() + 2 || s.back() != '\n') return false;
+    return std::all_of(s.begin() + static_cast<std::ptrdiff_t>(head.size()), s.end() - 1,
+                       [](char c) { return c == ' ' || (c >= 'a' && c <= 'z'); });
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs quillview with the library preloaded, failing allocation k (none for
+// k = 0).
+Injected RunFailing(long k, const std::vector<std::string>& args, const std::string& report)
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanBefore = asan != nullptr ? asan : "";
+    // The library must stand in front of the sanitizer's operator new, so
+    // the sanitizer runtime is not first in the list; it works regardless.
+    setenv("ASAN_OPTIONS", (asanBefore + ":verify_asan_link_order=0").c_str(), 1);
+    setenv("LD_PRELOAD", QUILLVIEW_FAILING_ALLOCATOR, 1);
+    setenv("QUILLVIEW_FAIL_ALLOCATION", std::to_string(k).c_str(), 1);
+    setenv("QUILLVIEW_ALLOCATION_REPORT", report.c_str(), 1);
+    unlink(report.c_str());
+    Injected result;
+    result.run = qvtest::Quillview(args);
+    unsetenv("LD_PRELOAD");
+    unsetenv("QUILLVIEW_FAIL_ALLOCATION");
+    unsetenv("QUILLVIEW_ALLOCATION_REPORT");
+    setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    int failed = 0;
+    std::istringstream(ReadText(report)) >> result.counted >> failed;
+    result.failed = failed == 1;
+    unlink(report.c_str());
+    return result;
+}
+
+// The summary without the line of timings, which differ from run to run.
+std::string WithoutTimes(const std::string& out)
+{
+    const std::size_t time = out.find("\ntime ");
+    if (time == std::string::npos) return out;
+    const std::size_t next = out.find('\n', time + 1);
+    return out.substr(0, time) + (next == std::string::npos ? "" : out.substr(next));
+}
+
+// The two summaries, each with the options that take their own steps.
+struct Mode {
+    const char* name;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const Mode& m, std::ostream* os)
+{
+    *os << m.name;
+}
+
+class FaultInjection : public ::testing::TestWithParam<Mode> {};
+
+TEST_P(FaultInjection, EveryFailedAllocationEndsInOutOfMemoryOrTheUndisturbedAnswer)
+{
+    const std::string dir = qvtest::TempDir(std::string("FaultInjection_") + GetParam().name);
+    // A folder of a long name, so that the options' strings allocate too.
+    const std::string outDir = dir + "/out_folder_with_a_name_longer_than_short_strings";
+    mkdir(outDir.c_str(), 0755);
+    const std::string drawing = dir + "/drawing.dxf";
+    // Two layers; a line and an arc that chain, a circle of its own colour.
+    qvtest::WriteFile(drawing, qvtest::Dxf()
+                                   .Layer("A", 1)
+                                   .Layer("B", 3)
+                                   .Line("A", 0, 0, 10, 0)
+                                   .Arc("A", 10, 5, 5, 270, 90)
+                                   .Circle("B", 0, 5, 2, 256, 0xFF8000)
+                                   .Text());
+    const std::string out = outDir + "/image.png";
+    std::vector<std::string> args = {"render", drawing, "-o", out, "--size", "64x48"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const std::string report = dir + "/report";
+
+    const Injected reference = RunFailing(0, args, report);
+    ASSERT_EQ(reference.run.status, 0) << reference.run.err;
+    ASSERT_EQ(reference.run.err, "");
+    ASSERT_GT(reference.counted, 0) << "the library reported nothing: not preloaded?";
+    ::testing::Test::RecordProperty("allocations", static_cast<int>(reference.counted));
+    const std::string image = ReadText(out);
+    ASSERT_FALSE(image.empty());
+    unlink(out.c_str());
+
+    std::set<std::string> steps;
+    for (long k = 1; k <= reference.counted; ++k) {
+        const Injected r = RunFailing(k, args, report);
+        // Up to the k-th allocation the run is the reference run.
+        EXPECT_TRUE(r.failed) << "k " << k << ": the allocation was not reached";
+        if (r.run.status == kOutOfMemory) {
+            EXPECT_TRUE(IsOutOfMemoryLine(r.run.err)) << "k " << k << ": " << r.run.err;
+            EXPECT_EQ(r.run.out, "") << "k " << k;
+            EXPECT_EQ(qvtest::ListDir(outDir), std::vector<std::string>{}) << "k " << k;
+            steps.insert(r.run.err.substr(0, r.run.err.size() - 1));
+        } else if (r.run.status == 0) {
+            EXPECT_EQ(r.run.err, "") << "k " << k;
+            EXPECT_EQ(WithoutTimes(r.run.out), WithoutTimes(reference.run.out)) << "k " << k;
+            EXPECT_EQ(ReadText(out), image) << "k " << k;
+        } else {
+            ADD_FAILURE() << "k " << k << ": status " << r.run.status << ", " << r.run.err;
+        }
+        for (const std::string& name : qvtest::ListDir(outDir)) unlink((outDir + "/" + name).c_str());
+    }
+    // Every step of a render met a failure and named itself.
+    for (const char* step : {"reading the options", "loading the module", "reading the drawing",
+                             "chaining the drawing", "building the scene", "rendering",
+                             "writing the summary", "writing the image"})
+        EXPECT_EQ(steps.count(std::string("quillview: out of memory while ") + step), 1u) << step;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Summaries, FaultInjection,
+    ::testing::Values(Mode{"Text", {}},
+                      Mode{"JsonTessellatedSelected", {"--json", "--tessellate", "0.5", "--select", "A"}}),
+    [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+
+}  // namespace
