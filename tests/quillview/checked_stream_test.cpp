@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -101,6 +103,78 @@ TEST(CheckedStream, NumberFormsAsTheCLibraryReadsThem)
             << "\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
         std::string error;
         EXPECT_TRUE(quillview::CheckDxf(path, &error)) << "'" << code << "': " << error;
+    }
+    std::remove(path.c_str());
+}
+
+// An int value (a colour, group 62) passes when strtol reads all of it and
+// it fits an int; the common forms are decided without the C library, the
+// others by it, and both must agree.
+bool IntByTheCLibrary(std::string v)
+{
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.erase(0, 1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.pop_back();
+    if (v.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    return errno == 0 && end == v.c_str() + v.size() && n >= INT_MIN && n <= INT_MAX;
+}
+
+TEST(CheckedStream, IntegerFormsAsTheCLibraryReadsThem)
+{
+    const std::string path = TempFile("integers");
+    for (const char* value :
+         {"0", "7", "-1", "+5", " 256", "256 ", "\t3", "123456789", "-123456789", "2147483647",
+          "-2147483648", "2147483648", "-2147483649", "0000000000007", "-", "+", "", "1.0", "1e2",
+          "--1", "12a", "9999999999999999999"}) {
+        std::ofstream(path, std::ios::binary)
+            << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n62\n" << value
+            << "\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+        std::string error;
+        EXPECT_EQ(quillview::CheckDxf(path, &error), IntByTheCLibrary(value))
+            << "'" << value << "': " << error;
+    }
+    std::remove(path.c_str());
+}
+
+// Whatever reads a line's form quickly still refuses what the library cannot
+// read as one line or as a code: padding that takes a code, a number or a
+// name past the longest line, codes beyond the range, and line ends of
+// either kind.
+TEST(CheckedStream, LineFormsAtTheirLimits)
+{
+    const std::string path = TempFile("limits");
+    const std::string longest(1022, ' ');
+    struct Case {
+        std::string code, value;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"11", "1", true},
+        {"  11", "1", true},
+        {"11\r", "1\r", true},
+        {longest.substr(2) + "11", "1", true},
+        {longest + "11", "1", false},              // the code's line is too long
+        {"11", "0." + std::string(1020, '0'), true},
+        {"11", "0." + std::string(1021, '0'), false},  // the number's line is too long
+        {"1", std::string(1022, 'x'), true},
+        {"1", std::string(1023, 'x'), false},  // a text value too
+        {"1071", "7", true},
+        {"1072", "7", false},
+        {"01071", "7", true},
+        {"-5", "x", true},
+        {"-6", "x", false},
+        {"1 1", "1", false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary)
+            << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n" << c.code << "\n"
+            << c.value << "\n21\n1\n0\nENDSEC\n0\nEOF\n";
+        std::string error;
+        EXPECT_EQ(quillview::CheckDxf(path, &error), c.passes)
+            << "'" << c.code.substr(0, 8) << "' (" << c.code.size() << ") / '"
+            << c.value.substr(0, 8) << "' (" << c.value.size() << "): " << error;
     }
     std::remove(path.c_str());
 }

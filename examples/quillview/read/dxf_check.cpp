@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <vector>
 
@@ -29,13 +33,13 @@ constexpr unsigned long long kCheckFirstSize = 1ull << 20;
 
 // Group codes whose value is a floating-point number, and those whose value
 // is an integer, by the DXF reference's code ranges.
-bool IsRealCode(long c)
+constexpr bool IsRealCode(long c)
 {
     return (c >= 10 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) ||
            (c >= 460 && c <= 469) || (c >= 1010 && c <= 1059);
 }
 
-bool IsIntCode(long c)
+constexpr bool IsIntCode(long c)
 {
     return (c >= 60 && c <= 99) || (c >= 160 && c <= 179) || (c >= 270 && c <= 289) ||
            (c >= 370 && c <= 389) || (c >= 400 && c <= 409) || (c >= 420 && c <= 429) ||
@@ -44,10 +48,39 @@ bool IsIntCode(long c)
 
 // 64-bit integers (160-169); every other integer the library reads into an
 // int.
-bool Is64BitCode(long c)
+constexpr bool Is64BitCode(long c)
 {
     return c >= 160 && c <= 169;
 }
+
+// What the fast path of a value line needs to know of its code.
+enum class ValueKind : unsigned char {
+    kText,     // a name, a handle, a string: not parsed
+    kReal,     // a floating-point number
+    kInt,      // an integer read into an int
+    kChecked,  // code 0 (an entry's name), 2 (a section's name), 64-bit
+               // integers and the counts: the full check only
+};
+
+constexpr int kLargestCode = 1071;
+
+constexpr std::array<ValueKind, kLargestCode + 1> MakeValueKinds()
+{
+    std::array<ValueKind, kLargestCode + 1> kinds{};
+    for (int c = 0; c <= kLargestCode; ++c) {
+        if (IsRealCode(c))
+            kinds[c] = ValueKind::kReal;
+        else if (c == 0 || c == 2 || Is64BitCode(c) || c == 90 || c == 76 || (c >= 72 && c <= 74))
+            kinds[c] = ValueKind::kChecked;
+        else if (IsIntCode(c))
+            kinds[c] = ValueKind::kInt;
+        else
+            kinds[c] = ValueKind::kText;
+    }
+    return kinds;
+}
+
+constexpr std::array<ValueKind, kLargestCode + 1> kValueKinds = MakeValueKinds();
 
 struct Text {
     const char* p;
@@ -89,6 +122,34 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // a DXF file are numbers, and strtol and strtod (with the copy they need)
 // would be most of the check's time. What is not in these forms, or is in
 // doubt, goes to the C library, which decides as before.
+
+// A group code as writers put it: right-aligned digits, 0 to 1071, no sign
+// and nothing after it.
+bool QuickCode(Text s, long* out)
+{
+    std::size_t i = 0;
+    while (i < s.n && s.p[i] == ' ') ++i;
+    if (i == s.n || s.n - i > 4) return false;
+    long v = 0;
+    for (; i < s.n; ++i) {
+        if (!IsDigit(s.p[i])) return false;
+        v = 10 * v + (s.p[i] - '0');
+    }
+    if (v > kLargestCode) return false;
+    *out = v;
+    return true;
+}
+
+// An int value as writers put it: an optional minus and up to 9 digits,
+// nothing around them.
+bool QuickInt(Text s)
+{
+    std::size_t i = s.n > 0 && s.p[0] == '-' ? 1 : 0;
+    if (i == s.n || s.n - i > 9) return false;
+    for (; i < s.n; ++i)
+        if (!IsDigit(s.p[i])) return false;
+    return true;
+}
 
 // An optional sign and up to 18 digits.
 bool QuickLong(Text s, long* out)
@@ -186,17 +247,14 @@ public:
     // A line without its '\n'.
     bool Line(Text line)
     {
-        ++lineNo_;
-        if (blankCodeLine_ > 0)  // a blank line that was not the last
-            return Fail(blankCodeLine_, "expected a group code, found ''");
-        // A '\r' before the '\n' takes its place in the library's buffer.
-        if (line.n > kLongestLine) {
-            if (!sawPair_) return Fail(lineNo_, "not a DXF file (no group code at the start)");
-            return Fail(lineNo_, "line longer than " + std::to_string(kLongestLine) +
-                                     " characters, more than the DXF library reads as one line");
+        // The fast path first, kept small enough to be inlined into the
+        // loop over the lines; the rest of the check out of its way.
+        if (sawPair_ && blankCodeLine_ == 0 && line.n <= kLongestLine) {
+            Text t = line;
+            if (t.n > 0 && t.p[t.n - 1] == '\r') --t.n;
+            if (FastLine(t)) return true;
         }
-        if (line.n > 0 && line.p[line.n - 1] == '\r') --line.n;
-        return expectValue_ ? Value(line) : Code(line);
+        return FullLine(line);
     }
 
     bool End()
@@ -215,6 +273,55 @@ public:
     }
 
 private:
+    // Out of line: the messages it builds would otherwise make every call
+    // of Line save and restore registers for them.
+    [[gnu::noinline]] bool FullLine(Text line)
+    {
+        ++lineNo_;
+        if (blankCodeLine_ > 0)  // a blank line that was not the last
+            return Fail(blankCodeLine_, "expected a group code, found ''");
+        // A '\r' before the '\n' takes its place in the library's buffer.
+        if (line.n > kLongestLine) {
+            if (!sawPair_) return Fail(lineNo_, "not a DXF file (no group code at the start)");
+            return Fail(lineNo_, "line longer than " + std::to_string(kLongestLine) +
+                                     " characters, more than the DXF library reads as one line");
+        }
+        if (line.n > 0 && line.p[line.n - 1] == '\r') --line.n;
+        return expectValue_ ? Value(line) : Code(line);
+    }
+
+    // Most lines of a file are a plain code or a plain value of a code whose
+    // value needs no more than its form checked. True when the line is one
+    // of those and has passed, with the state the full check would leave;
+    // false (nothing changed) leaves the line to the full check, which then
+    // decides it as if there were no fast path. The line is at most
+    // kLongestLine characters, without its '\r'.
+    bool FastLine(Text line)
+    {
+        if (!expectValue_) {
+            long code = 0;
+            if (!QuickCode(line, &code)) return false;
+            code_ = code;
+            codeLineNo_ = ++lineNo_;
+            expectValue_ = true;
+            return true;
+        }
+        if (expectSectionName_ || code_ < 0) return false;
+        switch (kValueKinds[static_cast<std::size_t>(code_)]) {
+        case ValueKind::kText: break;
+        case ValueKind::kReal:
+            if (!QuickFiniteReal(line)) return false;
+            break;
+        case ValueKind::kInt:
+            if (!QuickInt(line)) return false;
+            break;
+        case ValueKind::kChecked: return false;
+        }
+        ++lineNo_;
+        expectValue_ = false;
+        return true;
+    }
+
     bool Code(Text line)
     {
         const Text t = Trim(line);
@@ -316,6 +423,54 @@ private:
     std::string entity_;
 };
 
+// The index of the first '\n' in p[i, avail), or avail. Lines are short
+// (most hold a code or a number of a few characters), so a call to memchr
+// for each costs more than the search: this looks at eight bytes at once,
+// reading up to seven past avail, which the buffer holds. A byte that is
+// zero in x = word ^ "\n\n\n\n\n\n\n\n" marks a '\n'; (x - 0x01..01) & ~x
+// & 0x80..80 sets the top bit of the first such byte (of later ones
+// perhaps falsely, which the lowest set bit never is).
+std::size_t NextNewline(const char* p, std::size_t i, std::size_t avail)
+{
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    for (; i < avail; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        const std::uint64_t x = word ^ (kOnes * '\n');
+        const std::uint64_t found = (x - kOnes) & ~x & (kOnes * 0x80);
+        if (found != 0) return std::min(avail, i + static_cast<std::size_t>(__builtin_ctzll(found) / 8));
+    }
+    return avail;
+#else
+    while (i < avail && p[i] != '\n') ++i;
+    return i;
+#endif
+}
+
+// Writes all of p to the pipe fd, which is non-blocking. When the pipe is
+// full it sleeps a millisecond instead of waiting on the pipe: a writer
+// waiting on a full pipe is woken by every page the reader takes, a wakeup
+// of another processor for each 4 KB that costs the reader more than its
+// reading. A millisecond is far less than the reader takes to empty the
+// pipe.
+bool WritePaced(int fd, const char* p, std::size_t n)
+{
+    while (n > 0) {
+        const ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const timespec pause{0, 1000000};
+            nanosleep(&pause, nullptr);
+            continue;
+        }
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
 bool WriteAll(int fd, const char* p, std::size_t n)
 {
     while (n > 0) {
@@ -340,7 +495,8 @@ bool CheckStream(int fd, int out, const std::string& path, unsigned long long si
                  std::string* error)
 {
     PairCheck check(path, size);
-    std::vector<char> buf(kChunk + kLongestLine + 2);
+    // Zeroed, with a word to spare past the longest fill for NextNewline.
+    std::vector<char> buf(kChunk + kLongestLine + 2 + sizeof(std::uint64_t));
     std::size_t held = 0;  // bytes at the front of buf not yet a whole line
     bool first = true, passing = out >= 0;
     for (;;) {
@@ -365,15 +521,13 @@ bool CheckStream(int fd, int out, const std::string& path, unsigned long long si
         std::size_t lineStart = 0, passed = 0;
         bool failed = false;
         while (!failed && !check.done()) {
-            // Lines are short: a plain scan beats a call to memchr each.
-            std::size_t end = lineStart;
-            while (end < avail && buf[end] != '\n') ++end;
+            const std::size_t end = NextNewline(buf.data(), lineStart, avail);
             if (end == avail) break;
             failed = !check.Line(Text{buf.data() + lineStart, end - lineStart});
             lineStart = end + 1;
             if (!failed) passed = lineStart;
         }
-        if (passing && passed > 0 && !WriteAll(out, buf.data(), passed)) passing = false;
+        if (passing && passed > 0 && !WritePaced(out, buf.data(), passed)) passing = false;
         if (failed || check.done()) break;
         held = avail - lineStart;
         if (held > kLongestLine) {
@@ -392,7 +546,7 @@ bool CheckStream(int fd, int out, const std::string& path, unsigned long long si
             *error = check.error();
             return false;
         }
-        if (passing) WriteAll(out, buf.data(), held);
+        if (passing) WritePaced(out, buf.data(), held);
     }
     if (!check.End()) {
         *error = check.error();
@@ -465,6 +619,7 @@ bool CheckedDxfStream::Open(const std::string& path, std::string* error)
     verdict_ = verdict[0];
     // Fewer, larger hand-overs between the two processes.
     fcntl(data[1], F_SETPIPE_SZ, 1 << 20);
+    fcntl(data[1], F_SETFL, fcntl(data[1], F_GETFL) | O_NONBLOCK);
     child_ = fork();
     if (child_ < 0) {
         *error = CannotRead(path, errno);
