@@ -2,16 +2,25 @@
 #include "entities/source.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace quillview {
 
+namespace {
+
+// ASCII letters folded to upper case, every other byte as it is: what DXF
+// means by a name without regard to case, whatever the C locale.
+unsigned char Folded(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - ('a' - 'A')) : u;
+}
+
+}  // namespace
+
 bool NoCase::operator()(const std::string& a, const std::string& b) const
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) <
-               std::toupper(static_cast<unsigned char>(y));
-    });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Folded(x) < Folded(y); });
 }
 
 SourceDrawing::SourceDrawing()

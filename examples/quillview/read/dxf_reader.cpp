@@ -45,20 +45,50 @@ double RealValue(const std::string& s, double fallback)
     return end == s.c_str() ? fallback : v;
 }
 
+// The sections whose entries are read; the others' are passed over.
+enum class Section { kOther, kTables, kBlocks, kEntities };
+
+Section SectionNamed(const std::string& name)
+{
+    if (name == "ENTITIES") return Section::kEntities;
+    if (name == "BLOCKS") return Section::kBlocks;
+    if (name == "TABLES") return Section::kTables;
+    return Section::kOther;
+}
+
 // The groups of one entity that the library's callbacks do not hand over:
 // the extrusion direction, a POLYLINE's elevation, the flags of a VERTEX
 // or 3DFACE, a polyface face's vertex indices, a DIMENSION's block, and
 // the layer and space of entities the library does not read.
 struct Record {
-    std::string name, section;
+    std::string name;
+    Section section = Section::kOther;
     std::string layer = "0";
     std::string block;
     bool paper = false;
     int flags = 0;
     std::array<int, 4> indices{0, 0, 0, 0};
     Vec3 extrusion{0.0, 0.0, 1.0};
-    double z = 0.0;
+    std::string zText;  // the first group 30, read only where it is used
     bool hasZ = false;
+
+    // A new entry, keeping the strings' storage: one begins at every group
+    // 0 of the file.
+    void Start(const std::string& entry, Section in)
+    {
+        name = entry;
+        section = in;
+        layer.assign(1, '0');
+        block.clear();
+        paper = false;
+        flags = 0;
+        indices = {0, 0, 0, 0};
+        extrusion = Vec3{0.0, 0.0, 1.0};
+        zText.clear();
+        hasZ = false;
+    }
+
+    double z() const { return RealValue(zText, 0.0); }
 
     void Take(unsigned code, const std::string& value)
     {
@@ -66,7 +96,7 @@ struct Record {
         case 2: block = value; break;
         case 8: layer = value; break;
         case 30:
-            if (!hasZ) z = RealValue(value, 0.0);
+            if (!hasZ) zText = value;
             hasZ = true;
             break;
         case 67: paper = IntValue(value, 0) == 1; break;
@@ -103,23 +133,22 @@ public:
     {
         if (code == 0) {
             Ended(current_);
-            previous_ = std::move(current_);
-            current_ = Record{};
-            current_.name = value;
-            current_.section = section_;
+            std::swap(previous_, current_);
+            current_.Start(value, section_);
             curves_.NextEntity();
             if (value == "SECTION") expectSection_ = true;
             if (value == "ENDSEC") {
-                if (section_ == "TABLES") tablesRead_ = true;
-                if (section_ == "BLOCKS") blocksRead_ = true;
-                section_.clear();
+                if (section_ == Section::kTables) tablesRead_ = true;
+                if (section_ == Section::kBlocks) blocksRead_ = true;
+                section_ = Section::kOther;
             }
         } else if (code == 2 && expectSection_) {
-            section_ = value;
+            section_ = SectionNamed(value);
             expectSection_ = false;
             // Only from the first model-space entity on, so that the order
             // of the file is kept.
-            if (section_ == "ENTITIES" && tablesRead_ && source_->model.empty()) stream_ = true;
+            if (section_ == Section::kEntities && tablesRead_ && source_->model.empty())
+                stream_ = true;
         } else {
             expectSection_ = false;
             current_.Take(code, value);
@@ -192,7 +221,7 @@ public:
         poly_.flags = data.flags;
         poly_.m = data.m;
         poly_.n = data.n;
-        poly_.elevation = poly_.lw ? data.elevation : previous_.z;
+        poly_.elevation = poly_.lw ? data.elevation : previous_.z();
         poly_.open = true;
         poly_.target = target_;
         // Left out (with its vertices) when its OCS is unusable.
@@ -365,12 +394,12 @@ private:
     // defined, or nowhere (paper space, a layout block, another section).
     std::vector<SourceEntity>* Target(const Record& r)
     {
-        if (r.section == "ENTITIES") {
+        if (r.section == Section::kEntities) {
             if (!r.paper) return &source_->model;
             ++source_->paperSpace;
             return nullptr;
         }
-        if (r.section == "BLOCKS" && block_ != nullptr) return &block_->entities;
+        if (r.section == Section::kBlocks && block_ != nullptr) return &block_->entities;
         return nullptr;
     }
 
@@ -383,7 +412,7 @@ private:
             return;
         }
         if (r.name.empty() || IsHandled(r.name) || IsStructure(r.name)) return;
-        if (r.section != "ENTITIES" && r.section != "BLOCKS") return;
+        if (r.section != Section::kEntities && r.section != Section::kBlocks) return;
         std::vector<SourceEntity>* target = Target(r);
         if (target == nullptr) return;
         SourceEntity e;
@@ -503,7 +532,7 @@ private:
     ModelExpander* expander_;
     bool tablesRead_ = false, blocksRead_ = false, stream_ = false;
     Record previous_, current_;
-    std::string section_;
+    Section section_ = Section::kOther;
     bool expectSection_ = false;
     Block* block_ = nullptr;
     std::vector<SourceEntity>* target_ = nullptr;
