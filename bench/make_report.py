@@ -11,6 +11,7 @@ sample host was timed, quillview.json ({"runs": [seconds, ...], "what": "..."}).
 import json
 import pathlib
 import platform
+import re
 import statistics
 import subprocess
 import sys
@@ -94,13 +95,14 @@ REFERENCES = {
 
 def short(name):
     """The row's name without Google Benchmark's iteration and timing tags."""
-    return name.replace("/iterations:1", "").replace("/manual_time", "")
+    return re.sub(r"/iterations:\d+", "", name).replace("/manual_time", "")
 
 
 def load(results):
-    """Medians, counters, per-repetition times (by repetition index) and the
-    run's context, by benchmark name."""
-    medians, counters, reps, context = {}, {}, {}, {}
+    """Medians, counters, per-repetition times (by repetition index), the
+    ratios of rows that pair each run with its reference (the ratio_<i>
+    counters of every repetition) and the run's context, by benchmark name."""
+    medians, counters, reps, pairs, context = {}, {}, {}, {}, {}
     for path in sorted(results.glob("*.json")):
         if path.name == "quillview.json":
             continue
@@ -115,9 +117,11 @@ def load(results):
                 counters[name] = {k: v for k, v in b.items() if isinstance(v, (int, float))}
                 continue
             reps.setdefault(name, {})[b.get("repetition_index", 0)] = b["real_time"]
+            pairs.setdefault(name, []).extend(
+                v for k, v in b.items() if k.startswith("ratio_") and isinstance(v, (int, float)))
             counters.setdefault(name, {k: v for k, v in b.items() if isinstance(v, (int, float))})
             medians.setdefault(name, (b["real_time"], b["time_unit"]))
-    return medians, counters, reps, context
+    return medians, counters, reps, pairs, context
 
 
 def quartiles(values):
@@ -204,19 +208,32 @@ def ms(medians, name):
     return m[0] * scale
 
 
-def scale_section(medians, counters, reps):
+def pair_verdict(ratios, target):
+    """Median and interquartile range of a paired row's ratios, and whether
+    the whole range is on one side of the target."""
+    if not ratios:
+        return None
+    median = statistics.median(ratios)
+    lo, hi = quartiles(ratios)
+    if target is None:
+        return median, lo, hi, "report"
+    return median, lo, hi, "met" if hi <= target else "not met" if lo > target else "undecided"
+
+
+def scale_section(medians, counters, pairs):
     """quillview's phases at scale, per element, beside dxflib's parse."""
-    if ms(medians, "Scale/DxflibParse/1000/0") is None:
+    if ms(medians, "Scale/Read/1000/0") is None:
         return []
     out = ["", "## quillview at scale", "",
            "`scale_bench`: generated drawings of closed slots (two lines and two arcs each) over "
            "four layers, written into the build tree. Times are medians per element; `read` is "
-           "quillview's reading (the pre-check streams the file into dxflib in the same pass), "
-           "beside dxflib parsing the same file and counting its entities. `wall` is the whole "
+           "quillview's reading (the pre-check and dxflib's parse of the checked text), beside "
+           "dxflib parsing the same file and counting its entities. `wall` is the whole "
            "`quillview render` process, peak RSS its resident high-water mark (from `wait4`) "
-           "less that of a one-slot drawing. The ratios to dxflib's parse are medians of the "
-           "repetitions paired by index, with their interquartile range; a range that straddles "
-           "the target is undecided.", "",
+           "less that of a one-slot drawing. The read and wall rows run each measurement and "
+           "dxflib's parse back to back, in alternating order, as one pair; their ratio is the "
+           "median of the pairs' ratios with its interquartile range (and the number of pairs), "
+           "and a range that straddles the target is undecided.", "",
            "Targets: read <= 1.15 x dxflib; build <= 1 us per element; wall at 10^6 <= 1.6 x "
            "dxflib; peak RSS <= 250 bytes per element at 10^6.", ""]
     base = counters.get("Scale/Wall/4/0", {}).get("peak_rss_bytes")
@@ -228,23 +245,23 @@ def scale_section(medians, counters, reps):
         for n in SCALE_SIZES:
             key = f"{n}/{layout}"
             t = {p: ms(medians, f"Scale/{p}/{key}") for p in
-                 ("DxflibParse", "Check", "Read", "Build", "Draw", "ReadBack", "Png", "Wall")}
-            if t["DxflibParse"] is None:
+                 ("Check", "Read", "Build", "Draw", "ReadBack", "Png", "Wall")}
+            if t["Read"] is None:
                 continue
+            ref = counters.get(f"Scale/Read/{key}", {}).get("reference_seconds")
+            t["DxflibParse"] = None if ref is None else ref * 1e3
 
             def per(v):
                 return "-" if v is None else f"{v * 1e6 / n:.3g} ns"
 
             def rel(phase, target):
-                row = ratio_row(f"Scale/{phase}/{key}", f"Scale/DxflibParse/{key}", target, reps)
+                row = pair_verdict(pairs.get(f"Scale/{phase}/{key}", []), target)
                 if row is None:
                     return "-"
-                median, lo, hi, _, met = row
-                spread = f"{median:.2f} ({lo:.2f}-{hi:.2f})"
-                if target is None:
-                    return spread
-                verdict = {"yes": "met", "no": "not met"}.get(met, "undecided")
-                return f"{spread} {verdict}"
+                median, lo, hi, met = row
+                count = len(pairs[f"Scale/{phase}/{key}"])
+                spread = f"{median:.2f} ({lo:.2f}-{hi:.2f}, {count} pairs)"
+                return spread if target is None else f"{spread} {met}"
 
             build = "-" if t["Build"] is None else (
                 f"{t['Build'] * 1e6 / n:.3g} ns ({'met' if t['Build'] * 1e3 / n <= 1.0 else 'not met'})")
@@ -268,7 +285,7 @@ def scale_section(medians, counters, reps):
 
 def main():
     results, out_dir = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    medians, counters, reps, context = load(results)
+    medians, counters, reps, pairs, context = load(results)
     lines = ["# Benchmark report", "",
              "Written by `bash scripts/bench-report.sh` from one run of every benchmark "
              "(Release build, repetitions with random interleaving, medians). Each measurement "
@@ -314,7 +331,7 @@ def main():
             cells.append(f"{m[0] / r[0]:.3f}" if m and r else "-")
         lines.append(f"| {n} | {n * 10} | {cells[0]} | {cells[1]} |")
 
-    lines += scale_section(medians, counters, reps)
+    lines += scale_section(medians, counters, pairs)
 
     qv = results / "quillview.json"
     if qv.exists():

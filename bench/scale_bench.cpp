@@ -4,14 +4,16 @@
 // its entities. The drawings are written once into the build tree.
 //
 // Rows (n elements, layout 0 staggered rows, 1 rows sharing x values):
-//   Scale/DxflibParse   DL_Dxf::in with an adapter that counts entities
 //   Scale/Check         the pre-check alone, reading the file
-//   Scale/Read          quillview's reading (pre-check and dxflib in one pass)
+//   Scale/Read          quillview's reading (pre-check and dxflib in one pass),
+//                       each run paired with DL_Dxf::in of the same file
+//                       through an adapter that counts entities
 //   Scale/Build         chaining and the module's objects
 //   Scale/Draw          the composites drawn, to glFinish
 //   Scale/ReadBack      the framebuffer read back
 //   Scale/Png           the PNG written
-//   Scale/Wall          the whole `quillview render` process; its peak RSS
+//   Scale/Wall          the whole `quillview render` process, paired the
+//                       same way; its peak RSS
 #include <benchmark/benchmark.h>
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -23,11 +25,14 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chain/chaining.h"
 #include "output/offscreen_context.h"
@@ -188,19 +193,35 @@ void PerElement(benchmark::State& st, long n)
     st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations()) * n);
 }
 
-void DxflibParse(benchmark::State& st)
+// A measurement and its reference run back to back, in alternating order
+// from one iteration to the next, so that both see the same moment of a
+// shared machine: a ratio of runs minutes apart says more about the machine
+// than about the program. Each callable returns its run's seconds, negative
+// if the run failed. Each pair's ratio is kept as a counter (ratio_0,
+// ratio_1, ...) for the report to take the spread of; the iteration's time
+// is the measurement's, and the reference's mean is a counter.
+template <class Measured, class Reference>
+void Paired(benchmark::State& st, Measured measured, Reference reference)
 {
-    const long n = st.range(0);
-    const std::string p = DrawingPath(n, static_cast<int>(st.range(1)));
-    long count = 0;
+    std::vector<double> ratios;
+    double referenceTotal = 0.0;
     for (auto _ : st) {
-        Counter counter;
-        DL_Dxf dxf;
-        if (!dxf.in(p, &counter)) st.SkipWithError("dxflib could not read the drawing");
-        count = counter.count;
+        const bool referenceFirst = ratios.size() % 2 == 0;
+        const double r0 = referenceFirst ? reference() : 0.0;
+        const double m = measured();
+        const double r = referenceFirst ? r0 : reference();
+        if (m < 0.0 || !(r > 0.0)) {
+            st.SkipWithError(m < 0.0 ? "the measured run failed" : "dxflib could not read the drawing");
+            break;
+        }
+        st.SetIterationTime(m);
+        referenceTotal += r;
+        ratios.push_back(m / r);
     }
-    st.counters["entities"] = static_cast<double>(count);
-    PerElement(st, n);
+    for (std::size_t i = 0; i < ratios.size(); ++i)
+        st.counters["ratio_" + std::to_string(i)] = ratios[i];
+    st.counters["reference_seconds"] =
+        benchmark::Counter(referenceTotal, benchmark::Counter::kAvgIterations);
 }
 
 void Check(benchmark::State& st)
@@ -214,6 +235,19 @@ void Check(benchmark::State& st)
     PerElement(st, n);
 }
 
+// dxflib reading the drawing with an adapter that counts entities: seconds,
+// negative if it could not.
+double DxflibParseSeconds(const std::string& path)
+{
+    Counter counter;
+    DL_Dxf dxf;
+    const auto t0 = Clock::now();
+    const bool read = dxf.in(path, &counter);
+    const double s = Seconds(t0, Clock::now());
+    return read ? s : -1.0;
+}
+
+// quillview's reading, beside dxflib's parse in the same process.
 void Read(benchmark::State& st)
 {
     const long n = st.range(0);
@@ -221,13 +255,18 @@ void Read(benchmark::State& st)
     Shared().scene.reset();
     Shared().path.clear();
     Shared().drawing = quillview::Drawing{};
-    for (auto _ : st) {
-        quillview::Drawing drawing;
-        std::string error;
-        const auto t0 = Clock::now();
-        if (!quillview::ReadDxf(p, &drawing, &error)) st.SkipWithError(error.c_str());
-        st.SetIterationTime(Seconds(t0, Clock::now()));
-    }
+    std::string error;
+    Paired(
+        st,
+        [&] {
+            quillview::Drawing drawing;
+            const auto t0 = Clock::now();
+            const bool read = quillview::ReadDxf(p, &drawing, &error);
+            const double s = Seconds(t0, Clock::now());
+            return read ? s : -1.0;
+        },
+        [&] { return DxflibParseSeconds(p); });
+    if (!error.empty()) st.SkipWithError(error.c_str());
     PerElement(st, n);
 }
 
@@ -291,10 +330,10 @@ void Png(benchmark::State& st)
 // Runs `quillview render` for the Wall rows. A child's peak RSS as wait4
 // reports it includes what the child held before exec, which is the
 // parent's whole resident set when the parent forks it: the benchmark
-// process, holding its drawings and scenes, is far larger than quillview
-// itself. So the runs are forked by a small process started before any of
-// that, which answers each request (a drawing and an output path) with the
-// exit status and the peak RSS of one run.
+// process, holding its drawings, scenes and GL context, is far larger than
+// quillview itself. So the runs are forked by a small process started
+// before any of that, which answers each request (a drawing) with the exit
+// status and the peak RSS of one run.
 class Spawner {
 public:
     void Start()
@@ -324,21 +363,23 @@ public:
         waitpid(pid_, nullptr, 0);
     }
 
-    // False when the run failed or could not be made.
-    bool Run(const std::string& drawing, const std::string& out, long* peakKb)
+    // The run's seconds; negative when it failed or could not be made.
+    double Run(const std::string& drawing, long* peakKb)
     {
-        if (pid_ <= 0) return false;
-        const std::string line = drawing + "\n" + out + "\n";
+        if (pid_ <= 0) return -1.0;
+        const std::string line = drawing + "\n";
+        const auto t0 = Clock::now();
         if (write(requests_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-            return false;
+            return -1.0;
         std::string reply;
         char c = 0;
         while (read(answers_, &c, 1) == 1 && c != '\n') reply += c;
+        const double seconds = Seconds(t0, Clock::now());
         int status = -1;
         long kb = 0;
-        if (std::sscanf(reply.c_str(), "%d %ld", &status, &kb) != 2) return false;
+        if (std::sscanf(reply.c_str(), "%d %ld", &status, &kb) != 2) return -1.0;
         *peakKb = kb;
-        return status == 0;
+        return status == 0 ? seconds : -1.0;
     }
 
 private:
@@ -359,10 +400,10 @@ private:
 
     static void Serve(int requests, int answers)
     {
+        const std::string out = std::string(SCALE_DRAWING_DIR) + "/wall.png";
         for (;;) {
             bool ok = true;
             const std::string drawing = ReadLine(requests, &ok);
-            const std::string out = ReadLine(requests, &ok);
             if (!ok) return;
             const pid_t pid = fork();
             if (pid == 0) {
@@ -393,20 +434,22 @@ Spawner& Runs()
     return spawner;
 }
 
-// The whole program as a user runs it: wall time, and its peak resident set.
+// The whole program as a user runs it, beside dxflib's parse in this
+// process: wall time, and its peak resident set.
 void Wall(benchmark::State& st)
 {
     const long n = st.range(0);
     const std::string p = DrawingPath(n, static_cast<int>(st.range(1)));
-    const std::string out = std::string(SCALE_DRAWING_DIR) + "/wall.png";
     long peakKb = 0;
-    for (auto _ : st) {
-        const auto t0 = Clock::now();
-        long kb = 0;
-        if (!Runs().Run(p, out, &kb)) st.SkipWithError("quillview render failed");
-        st.SetIterationTime(Seconds(t0, Clock::now()));
-        peakKb = std::max(peakKb, kb);
-    }
+    Paired(
+        st,
+        [&] {
+            long kb = 0;
+            const double s = Runs().Run(p, &kb);
+            peakKb = std::max(peakKb, kb);
+            return s;
+        },
+        [&] { return DxflibParseSeconds(p); });
     st.counters["peak_rss_bytes"] = static_cast<double>(peakKb) * 1024.0;
     PerElement(st, n);
 }
@@ -427,12 +470,8 @@ void Large(benchmark::internal::Benchmark* b)
 }
 
 // Each phase at the smaller sizes, then at 10^6.
-BENCHMARK(DxflibParse)->Name("Scale/DxflibParse")->Apply(Small);
-BENCHMARK(DxflibParse)->Name("Scale/DxflibParse")->Apply(Large);
 BENCHMARK(Check)->Name("Scale/Check")->Apply(Small);
 BENCHMARK(Check)->Name("Scale/Check")->Apply(Large);
-BENCHMARK(Read)->Name("Scale/Read")->Apply(Small)->UseManualTime();
-BENCHMARK(Read)->Name("Scale/Read")->Apply(Large)->UseManualTime();
 BENCHMARK(Build)->Name("Scale/Build")->Apply(Small)->UseManualTime();
 BENCHMARK(Build)->Name("Scale/Build")->Apply(Large)->UseManualTime();
 BENCHMARK(Draw)->Name("Scale/Draw")->Apply(Small);
@@ -441,16 +480,35 @@ BENCHMARK(ReadBack)->Name("Scale/ReadBack")->Apply(Small);
 BENCHMARK(ReadBack)->Name("Scale/ReadBack")->Apply(Large);
 BENCHMARK(Png)->Name("Scale/Png")->Apply(Small);
 BENCHMARK(Png)->Name("Scale/Png")->Apply(Large);
-BENCHMARK(Wall)->Name("Scale/Wall")->Apply(Small)->UseManualTime();
-BENCHMARK(Wall)->Name("Scale/Wall")->Apply(Large)->UseManualTime();
-// One slot: the resident set every run has, whatever the drawing.
-BENCHMARK(Wall)->Name("Scale/Wall")->Args({4, 0})->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The paired rows, registered after the phases (reading frees the drawing
+// the phases share): a fixed number of pairs a repetition, fewer the larger
+// the drawing.
+void RegisterPairedRows()
+{
+    const std::pair<long, int> sizes[] = {{1000, 30}, {10000, 15}, {100000, 6}, {1000000, 2}};
+    for (auto [name, fn] : {std::pair{"Scale/Read", &Read}, std::pair{"Scale/Wall", &Wall}})
+        for (int layout : {0, 1})
+            for (auto [n, pairs] : sizes)
+                benchmark::RegisterBenchmark(name, fn)
+                    ->Args({n, layout})
+                    ->Iterations(pairs)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+    // One slot: the resident set every run has, whatever the drawing.
+    benchmark::RegisterBenchmark("Scale/Wall", &Wall)
+        ->Args({4, 0})
+        ->Iterations(5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     Runs().Start();
+    RegisterPairedRows();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
