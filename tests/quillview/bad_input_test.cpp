@@ -221,6 +221,44 @@ TEST(LenientInput, HarmlessIrregularitiesAreRead)
     }
 }
 
+// Five levels of 10 x 10 arrays (10^10 block copies) stop at the expansion
+// limit: one warning naming the file, what came before is drawn, the
+// reference it stopped in and what follows are counted, status 0.
+TEST(LimitedInput, ExpansionBeyondTheLimitWarnsAndDrawsWhatFits)
+{
+    std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nEMPTY\n70\n0\n10\n0\n20\n0\n30\n0\n"
+                         "0\nENDBLK\n8\n0\n";
+    for (int level = 0; level < 5; ++level) {
+        const std::string inner = level == 4 ? "EMPTY" : "L" + std::to_string(level + 1);
+        blocks += "0\nBLOCK\n8\n0\n2\nL" + std::to_string(level) +
+                  "\n70\n0\n10\n0\n20\n0\n30\n0\n0\nINSERT\n8\n0\n2\n" + inner +
+                  "\n10\n0\n20\n0\n30\n0\n70\n10\n71\n10\n44\n1\n45\n1\n0\nENDBLK\n8\n0\n";
+    }
+    blocks += "0\nENDSEC\n";
+    std::string text = Dxf()
+                           .Layer("A", 1)
+                           .Line("A", 0, 0, 10, 0)
+                           .Raw("0\nINSERT\n8\nA\n2\nL0\n10\n0\n20\n0\n30\n0\n")
+                           .Line("A", 10, 0, 10, 10)
+                           .Text();
+    const std::string entities = "0\nSECTION\n2\nENTITIES\n";
+    ASSERT_NE(text.find(entities), std::string::npos);
+    text.insert(text.find(entities), blocks);
+
+    const std::string dir = qvtest::TempDir("LimitedInput");
+    const std::string file = dir + "/nested_arrays.dxf";
+    qvtest::WriteFile(file, text);
+    const qvtest::Run run = qvtest::Quillview({"render", file, "-o", dir + "/out.png"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "quillview: warning: " + file +
+                           ": the drawing expands to more than 1000000 elements (or 4000000 "
+                           "entities, pieces and block copies); drawing what fits, the rest is "
+                           "counted as skipped\n");
+    EXPECT_NE(run.out.find("1 layers, 1 groups, 1 lines, 0 arcs"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("(entity beyond the element limit 2)"), std::string::npos) << run.out;
+    EXPECT_TRUE(qvtest::FileExists(dir + "/out.png"));
+}
+
 // Output paths that cannot be written: refused after the render, with no
 // partial PNG and no temporary file left.
 TEST(BadOutput, UnwritableOutputLeavesNoFile)

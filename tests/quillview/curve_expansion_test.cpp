@@ -125,3 +125,55 @@ TEST(CurveExpansion, ElementLimitLeavesTheRestCountedByReason)
 }
 
 }  // namespace
+
+// A copy of a curve costs the expansion budget its size: a spline of 100
+// control points arrayed 500 x 500 stops within the budget's numbers,
+// not after 250,000 copies of them.
+TEST(CurveExpansion, CopiesOfALargeSplineAreBoundedByTheirSize)
+{
+    SourceDrawing s;
+    SourceEntity spline;
+    spline.type = "SPLINE";
+    CurveRecord sp;
+    sp.type = "SPLINE";
+    sp.spline.degree = 1;
+    for (int i = 0; i < 100; ++i) {
+        sp.spline.control.push_back({static_cast<double>(i), static_cast<double>(i % 2), 0});
+        sp.spline.knots.push_back(i);
+    }
+    sp.spline.knots.insert(sp.spline.knots.begin(), 0.0);
+    sp.spline.knots.push_back(99.0);
+    spline.curves.push_back(sp);
+    s.blocks["S"].entities = {spline};
+    SourceEntity array = Reference("S", 0, 0, 1, 1, 0);
+    array.insert.cols = array.insert.rows = 500;
+    array.insert.colSpacing = array.insert.rowSpacing = 200.0;
+    s.model.push_back(array);
+    ExpandLimits limits;
+    limits.maxVisits = 100000;
+    Drawing d;
+    ExpandDrawing(s, limits, &d);
+    EXPECT_TRUE(d.limitReached);
+    const std::size_t size = 1 + 100 + 102;  // the copy, its points, its knots
+    EXPECT_GT(d.curves.size(), 0u);
+    EXPECT_LE(d.curves.size() * size, limits.maxVisits);
+}
+
+// The first curve that does not fit in ends the fitting: a later curve
+// that would fit is counted beyond the limit too, as the expansion counts
+// every entity after the one it stopped in.
+TEST(CurveExpansion, FittingEndsAtTheFirstCurveThatDoesNotFit)
+{
+    SourceDrawing s = CurveBlock();
+    // Stretched along x the circle is an ellipse of several arcs; the
+    // straight spline stays one line.
+    s.model.push_back(Reference("C", 0, 0, 2, 1, 0));
+    Drawing d;
+    ExpandDrawing(s, ExpandLimits{}, &d);
+    ASSERT_EQ(d.curves.size(), 2u);
+    FitCurves(&d, 1e-3, d.ElementCount() + 1);
+    EXPECT_EQ(d.fitted.Count(), 0);
+    EXPECT_EQ(d.unsupported["ELLIPSE (beyond the element limit)"], 1);
+    EXPECT_EQ(d.unsupported["SPLINE (beyond the element limit)"], 1);
+    EXPECT_EQ(d.ElementCount(), 1u);
+}

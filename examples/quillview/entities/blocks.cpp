@@ -141,9 +141,10 @@ private:
 
     void Stop() { stopped_ = out_->limitReached = true; }
 
-    bool Spend()
+    bool Spend(std::size_t cost = 1)
     {
-        if (++visits_ <= limits_.maxVisits) return true;
+        visits_ += cost;
+        if (visits_ <= limits_.maxVisits) return true;
         Stop();
         return false;
     }
@@ -181,7 +182,13 @@ private:
                 if (stopped_) return;
             }
             for (const CurveRecord& c : e.curves) {
-                if (!Spend()) return;
+                // Each copy holds all of the curve's numbers: a large spline
+                // arrayed by a block costs its size, so what the copies
+                // hold stays within the budget too.
+                const quillfit::SplineData& sp = c.spline;
+                if (!Spend(1 + sp.control.size() + sp.fit.size() + sp.knots.size() +
+                           sp.weights.size()))
+                    return;
                 PlaceCurve(c, layer, color, ctx.toWorld);
             }
             break;

@@ -96,15 +96,21 @@ void FitCurves(Drawing* drawing, double tolerance, std::size_t maxElements)
     tally.tolerance = tolerance;
     // Fitted elements per layer, each with the place it goes.
     std::vector<std::vector<std::pair<std::size_t, Element>>> add(drawing->layers.size());
+    // As in the expansion, the first curve that does not fit in ends the
+    // fitting: it and every later curve are counted, not fitted, so the work
+    // stays bounded however many curves are left.
+    bool full = false;
     for (const CurveRecord& c : drawing->curves) {
         quillfit::FitResult r;
         if (c.invalid != quillfit::Reason::None) r.reason = c.invalid;
-        else if (c.isConic) r = quillfit::FitConic(c.conic, tolerance);
-        else r = quillfit::FitSpline(c.spline, tolerance);
-        const char* why = !r.ok() ? quillfit::ReasonText(r.reason)
-                          : elements + r.pieces.size() > maxElements || c.layer >= add.size()
-                              ? "beyond the element limit"
-                              : nullptr;
+        else if (!full)
+            r = c.isConic ? quillfit::FitConic(c.conic, tolerance)
+                          : quillfit::FitSpline(c.spline, tolerance);
+        if (r.ok() && elements + r.pieces.size() > maxElements) full = true;
+        const char* why = c.invalid != quillfit::Reason::None ? quillfit::ReasonText(c.invalid)
+                          : full || c.layer >= add.size()   ? "beyond the element limit"
+                          : !r.ok()                          ? quillfit::ReasonText(r.reason)
+                                                             : nullptr;
         if (why != nullptr) {
             ++drawing->unsupported[c.type + " (" + why + ")"];
             ++drawing->notDrawnByType[c.type];
