@@ -13,6 +13,16 @@
 /// x86 and x64 and from MSVC's). A host that uses them is built with the
 /// same compiler for the same target; any other host uses the numbered
 /// functions.
+///
+/// On Windows the two libraries are quillform.dll and
+/// quillform_framework.dll, both shipped with the host (beside its
+/// executable or elsewhere on the DLL search path; one framework DLL per
+/// process, shared by the host and the module). They load on Windows Vista
+/// or later, the x64 DLLs into 64-bit processes and the x86 DLLs into
+/// 32-bit ones, on a processor with SSE2 (the x86 build computes doubles in
+/// SSE2 registers, never on the x87 unit). They import only from
+/// kernel32.dll, msvcrt.dll, opengl32.dll and glu32.dll besides each other;
+/// the compiler's runtimes are linked in.
 #pragma once
 
 #if defined(_WIN32)
