@@ -469,32 +469,38 @@ void Large(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
-// Each phase at the smaller sizes, then at 10^6.
-BENCHMARK(Check)->Name("Scale/Check")->Apply(Small);
-BENCHMARK(Check)->Name("Scale/Check")->Apply(Large);
-BENCHMARK(Build)->Name("Scale/Build")->Apply(Small)->UseManualTime();
-BENCHMARK(Build)->Name("Scale/Build")->Apply(Large)->UseManualTime();
-BENCHMARK(Draw)->Name("Scale/Draw")->Apply(Small);
-BENCHMARK(Draw)->Name("Scale/Draw")->Apply(Large);
-BENCHMARK(ReadBack)->Name("Scale/ReadBack")->Apply(Small);
-BENCHMARK(ReadBack)->Name("Scale/ReadBack")->Apply(Large);
-BENCHMARK(Png)->Name("Scale/Png")->Apply(Small);
-BENCHMARK(Png)->Name("Scale/Png")->Apply(Large);
-
-// The paired rows, registered after the phases (reading frees the drawing
-// the phases share): a fixed number of pairs a repetition, fewer the larger
-// the drawing.
-void RegisterPairedRows()
+// A paired row: a fixed number of pairs a repetition, fewer the larger the
+// drawing.
+void RegisterPaired(const char* name, void (*fn)(benchmark::State&))
 {
     const std::pair<long, int> sizes[] = {{1000, 30}, {10000, 15}, {100000, 6}, {1000000, 2}};
-    for (auto [name, fn] : {std::pair{"Scale/Read", &Read}, std::pair{"Scale/Wall", &Wall}})
-        for (int layout : {0, 1})
-            for (auto [n, pairs] : sizes)
-                benchmark::RegisterBenchmark(name, fn)
-                    ->Args({n, layout})
-                    ->Iterations(pairs)
-                    ->UseManualTime()
-                    ->Unit(benchmark::kMillisecond);
+    for (int layout : {0, 1})
+        for (auto [n, pairs] : sizes)
+            benchmark::RegisterBenchmark(name, fn)
+                ->Args({n, layout})
+                ->Iterations(pairs)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+}
+
+// The reading first, while this process holds about what quillview holds
+// when it reads (no GL context, no drawing): the check's process is forked
+// from it, and a fork costs with the size of what it copies. Then each
+// phase at the smaller sizes and at 10^6, then the whole program.
+void RegisterRows()
+{
+    RegisterPaired("Scale/Read", &Read);
+    const std::pair<const char*, void (*)(benchmark::State&)> phases[] = {
+        {"Scale/Check", &Check}, {"Scale/Build", &Build},   {"Scale/Draw", &Draw},
+        {"Scale/ReadBack", &ReadBack}, {"Scale/Png", &Png}};
+    for (auto [name, fn] : phases) {
+        for (auto apply : {&Small, &Large}) {
+            benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn);
+            apply(b);
+            if (fn == &Build) b->UseManualTime();
+        }
+    }
+    RegisterPaired("Scale/Wall", &Wall);
     // One slot: the resident set every run has, whatever the drawing.
     benchmark::RegisterBenchmark("Scale/Wall", &Wall)
         ->Args({4, 0})
@@ -508,7 +514,7 @@ void RegisterPairedRows()
 int main(int argc, char** argv)
 {
     Runs().Start();
-    RegisterPairedRows();
+    RegisterRows();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
