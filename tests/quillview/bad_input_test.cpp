@@ -145,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"CountBeyondInt",
                 Dxf().Raw("0\nLWPOLYLINE\n8\nA\n90\n4294967298\n70\n0\n").Text(), false,
                 "integer 4294967298 out of range for group code 90", 0},
-        BadCase{"LayerColourBeyondInt",
+        BadCase{"LayerColorBeyondInt",
                 Dxf().Raw("0\nLINE\n8\nA\n62\n-2147483649\n10\n0\n20\n0\n11\n1\n21\n1\n").Text(),
                 false, "integer -2147483649 out of range for group code 62", 0},
-        BadCase{"TrueColourBeyondInt",
+        BadCase{"TrueColorBeyondInt",
                 Dxf().Raw("0\nLINE\n8\nA\n420\n2147483648\n10\n0\n20\n0\n11\n1\n21\n1\n").Text(),
                 false, "integer 2147483648 out of range for group code 420", 0},
         // dxflib reads 1022 characters a line; a longer one it reads as two.

@@ -62,7 +62,7 @@ TEST(Ocs, MirrorIsExactAndEveryFrameIsRightHandedAboutItsNormal)
         EXPECT_FALSE(OcsToWorld(bad, &m)) << bad.x;
 }
 
-TEST(Colours, NumbersOutOfRangeReadByTheRules)
+TEST(Colors, NumbersOutOfRangeReadByTheRules)
 {
     const int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
     struct Case {

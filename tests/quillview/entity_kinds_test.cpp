@@ -145,7 +145,7 @@ TEST(Blocks, EveryCopyThroughTheFullTransform)
         std::string::npos);
 }
 
-TEST(Blocks, ColoursByLayerByBlockAndBlackDrawnWhite)
+TEST(Blocks, ColorsByLayerByBlockAndBlackDrawnWhite)
 {
     const Rendered r = RenderJson("blocks", "1600x900");
     qvtest::Image image;
@@ -296,9 +296,9 @@ TEST(BadBlocks, EachSkippedAndCountedByReasonTheRestDrawn)
 
 // Colour numbers and flags at the ends of the int range read by the
 // documented rules, never by overflowing arithmetic.
-TEST(ColourNumbers, OutOfRangeValuesReadByTheRules)
+TEST(ColorNumbers, OutOfRangeValuesReadByTheRules)
 {
-    const std::string dir = qvtest::TempDir("ColourNumbers");
+    const std::string dir = qvtest::TempDir("ColorNumbers");
     const std::string file = dir + "/colours.dxf";
     qvtest::WriteFile(
         file,

@@ -41,6 +41,7 @@ long RefCount(double radius, double sweep, double width20)
     return n > m ? n : m;
 }
 
+// The chord count include/quillform/arc.h gives for CArc::draw(), and inputs beyond it.
 TEST(ArcSegmentCount, DocumentedAndHardenedEdges)
 {
     struct Case {

@@ -201,6 +201,7 @@ TEST(ArcElement, GetAngleOverAllOrdersOfBearings)
     EXPECT_GT(orders[2], 0);
 }
 
+// The angles, length and tangents include/quillform/arc.h gives for a CArc.
 TEST(ArcElement, DocumentedAngles)
 {
     const double r = 2.5;

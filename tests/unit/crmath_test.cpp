@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "geom/crmath.h"
+#include "same_bits.h"
 
 namespace {
 
@@ -24,9 +24,12 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = 0x1.921fb54442d18p+1;
 constexpr double kHalfPi = 0x1.921fb54442d18p+0;
 
-::testing::AssertionResult SameBits(double got, double want)
+// qftest::SameBits, except where the expected value is a NaN: there any NaN
+// is right, as the rules for special values ask for a NaN and not for its
+// sign or payload. Both values are shown in hexadecimal when they differ.
+::testing::AssertionResult SameBitsOrAnyNaN(double got, double want)
 {
-    if (std::isnan(want) ? std::isnan(got) : std::memcmp(&got, &want, sizeof got) == 0)
+    if (std::isnan(want) ? std::isnan(got) : qftest::SameBits(got, want))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << std::hexfloat << got << ", expected " << want;
 }
@@ -67,8 +70,8 @@ TEST(CrMath, SineAndCosineFromSubnormalsToTheLargestDouble)
         {kNaN, kNaN, kNaN},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(SameBits(CrSin(c.x), c.sin)) << "sin " << std::hexfloat << c.x;
-        EXPECT_TRUE(SameBits(CrCos(c.x), c.cos)) << "cos " << std::hexfloat << c.x;
+        EXPECT_TRUE(SameBitsOrAnyNaN(CrSin(c.x), c.sin)) << "sin " << std::hexfloat << c.x;
+        EXPECT_TRUE(SameBitsOrAnyNaN(CrCos(c.x), c.cos)) << "cos " << std::hexfloat << c.x;
     }
 }
 
@@ -98,7 +101,8 @@ TEST(CrMath, ArcCosineNearTheEndsAndWhereGlibcMisrounds)
         {-kInf, kNaN},
         {kNaN, kNaN},
     };
-    for (const Case& c : cases) EXPECT_TRUE(SameBits(CrAcos(c.x), c.acos)) << std::hexfloat << c.x;
+    for (const Case& c : cases)
+        EXPECT_TRUE(SameBitsOrAnyNaN(CrAcos(c.x), c.acos)) << std::hexfloat << c.x;
 }
 
 TEST(CrMath, ArcTangentOnAxesSignedZerosInfinitiesAndExtremeRatios)
@@ -152,7 +156,8 @@ TEST(CrMath, ArcTangentOnAxesSignedZerosInfinitiesAndExtremeRatios)
         {-0.6, 0.8, -0x1.4978fa3269ee1p-1},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(SameBits(CrAtan2(c.y, c.x), c.atan2)) << std::hexfloat << c.y << ", " << c.x;
+        EXPECT_TRUE(SameBitsOrAnyNaN(CrAtan2(c.y, c.x), c.atan2))
+            << std::hexfloat << c.y << ", " << c.x;
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ protected:
     }
 };
 
+// The colours include/quillform/line.h gives for draw(), on the words base_el.h names.
 TEST_F(ElementColor, DocumentedWords)
 {
     struct Case {

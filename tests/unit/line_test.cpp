@@ -44,6 +44,7 @@ TEST(LineElement, ConstructorZeroesBothPoints)
     EXPECT_EQ(l.m_fWidth, 1.0f);
 }
 
+// The length, direction and box include/quillform/line.h gives for CLine.
 TEST(LineElement, DocumentedGeometry)
 {
     const HostLine unit({0, 0, 0}, {1, 0, 0});
@@ -216,6 +217,7 @@ TEST_F(LineDraw, EmitsOneSegmentStartFirstInItsColorAndWidth)
     EXPECT_EQ(l.m_color, 0x00336699u);
 }
 
+// The colours include/quillform/line.h gives for CLine::draw(), on the words base_el.h names.
 TEST_F(LineDraw, ColorRuleForTheDocumentedWords)
 {
     struct Case {

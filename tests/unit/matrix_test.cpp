@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -118,7 +117,7 @@ Mat RandomMatrix(std::mt19937_64& rng, int trial)
 
 // ---------------------------------------------------------------------------
 
-TEST(Det, DocumentedValues)
+TEST(Det, ValuesOfKnownMatrices)
 {
     EXPECT_EQ(Det3(1, 2, 3, 4, 5, 6, 7, 8, 10), -3.0);
     EXPECT_EQ(Det4(Identity().e), 1.0);
@@ -139,14 +138,14 @@ TEST(Det, ToTheLastBitAgainstTheWrittenOrder)
         for (double& x : a) x = value(rng);
         const double d3 = Det3(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
         const double r3 = RefDet3(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
-        EXPECT_EQ(std::memcmp(&d3, &r3, sizeof d3), 0) << trial;
+        EXPECT_TRUE(SameBits(d3, r3)) << trial;
         const Mat m = RandomMatrix(rng, trial);
         const double d4 = Det4(m.e), r4 = RefDet4(m.e);
-        EXPECT_EQ(std::memcmp(&d4, &r4, sizeof d4), 0) << trial;
+        EXPECT_TRUE(SameBits(d4, r4)) << trial;
     }
 }
 
-TEST(InvertMatrix, DocumentedValues)
+TEST(InvertMatrix, InversesOfKnownMatrices)
 {
     Mat dst = Filled(9.0);
     EXPECT_EQ(InvertMatrix(Identity().e, dst.e), 1);
@@ -265,7 +264,8 @@ TEST(InvertMatrix, ZeroCofactorsKeepTheirSign)
     EXPECT_GT(withZeroCofactor, 100);  // negative zeros did reach the results
 }
 
-TEST(InvTransformPoint, DocumentedValues)
+// The inverse include/quillform/functions.h gives for InvTransformPoint.
+TEST(InvTransformPoint, UndoesATranslationAndAScaling)
 {
     const point in{2, 3, 4};
     Mat translation = Identity();
@@ -381,8 +381,8 @@ TEST(SplitMatrix, EveryElementFromItsSourceOverRandomMatrices)
             const bool diag = k == 0 || k == 5 || k == 10;
             const double want_lin = block ? m.e[k] : (k == 15 ? 1.0 : 0.0);
             const double want_tr = block ? (diag ? 1.0 : 0.0) : m.e[k];
-            EXPECT_EQ(std::memcmp(&lin.e[k], &want_lin, sizeof(double)), 0) << trial << " " << k;
-            EXPECT_EQ(std::memcmp(&tr.e[k], &want_tr, sizeof(double)), 0) << trial << " " << k;
+            EXPECT_TRUE(SameBits(lin.e[k], want_lin)) << trial << " " << k;
+            EXPECT_TRUE(SameBits(tr.e[k], want_tr)) << trial << " " << k;
         }
     }
 }

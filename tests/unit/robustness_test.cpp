@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "gl_context.h"
@@ -151,7 +150,7 @@ TEST_F(Robustness, LineWithNonNumberOrInfiniteEnd)
         line.draw();
         const std::vector<qftest::Vertex> v = rec.Vertices();
         ASSERT_EQ(v.size(), 2u);
-        EXPECT_EQ(std::memcmp(&v[1].x, &bad, sizeof bad), 0);
+        EXPECT_TRUE(SameBits(v[1].x, bad));
     }
 }
 

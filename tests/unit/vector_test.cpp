@@ -133,6 +133,7 @@ TEST(Normalize, OverflowingLengthIsAFailure)
     EXPECT_NEAR(v.x, 1.0 / std::sqrt(3.0), 1e-15);
 }
 
+// The formula include/quillform/functions.h gives for Normalize, Normalize3 and UnitDirection.
 TEST(Normalize, SweepMatchesTheDocumentedFormulaBitForBit)
 {
     std::mt19937_64 rng(20240611);

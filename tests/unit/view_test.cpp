@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "gl_context.h"
@@ -91,6 +90,7 @@ class ViewProjection : public qftest::GlTest {};
 // with GLU on the same state (MatchesGluOnTheCurrentState).
 constexpr double kFloatMatrixTol = 1e-6;
 
+// The values include/quillform/functions.h gives for the default orthographic view.
 TEST_F(ViewProjection, OrthographicCaseGivesTheDocumentedPoints)
 {
     const point obj{100.0, 50.0, 0.0};
@@ -235,7 +235,7 @@ TEST_F(ViewProjection, SeesAChangeOfStateAndLeavesTheStateAlone)
     GetAxisScreenDirs(&a, &b, &c);
     ScreenToWorld(&p, &a);
     const View after = ReadViewDirectly();
-    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_TRUE(SameBits(before, after));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
