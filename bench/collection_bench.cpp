@@ -28,39 +28,26 @@
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "bench_context.h"
 #include "elements/arc_segment_count.h"
 #include "elements/arc_strip.h"
 #include "geom/crmath.h"
-#include "gl_context.h"
+#include "gl_reference.h"
 #include "quillform/quillform.h"
 
 namespace {
-
-void EnsureContext()
-{
-    static const bool ready = [] {
-        std::string why;
-        if (!qftest::MakeGlContextCurrent(&why)) {
-            std::fprintf(stderr, "no OpenGL context: %s\n", why.c_str());
-            std::exit(1);
-        }
-        return true;
-    }();
-    (void)ready;
-}
 
 // The test view, moved far off the drawing when it is to be invisible. A
 // translation leaves the world size of a pixel, and so every chord count,
 // as it is.
 void SetView(bool visible)
 {
-    qftest::ResetGlState();
+    qfbench::UseTestView();
     if (!visible) glTranslated(1.0e5, 1.0e5, 0.0);
 }
 
@@ -107,7 +94,7 @@ CCurveCmp* MakeDrawing(int groups)
 
 // One primitive of the call stream, worked out ahead.
 struct Primitive {
-    float rgb[3];
+    std::array<float, 3> rgb;  // glColor3f's arguments by the element colour rule
     float width;
     GLenum mode;
     std::size_t first;
@@ -118,14 +105,6 @@ struct Stream {
     std::vector<Primitive> prims;
     std::vector<double> xyz;
 };
-
-void SetColor(Primitive& p, std::uint32_t c)
-{
-    const double k = 0.00392156862745098;
-    p.rgb[0] = static_cast<float>((c & 0xFFu) * k);
-    p.rgb[1] = static_cast<float>(((c >> 8) & 0xFFu) * k);
-    p.rgb[2] = static_cast<float>((c >> 16) * k);
-}
 
 template <typename Fn>
 void ForEachElement(const CCurveCmp& cmp, Fn fn)
@@ -149,13 +128,13 @@ Stream Precompute(const CCurveCmp& cmp)
         p.first = s.xyz.size() / 3;
         if (el->m_nType == quillform::kLineType) {
             const CLine* line = static_cast<const CLine*>(el);
-            SetColor(p, line->m_bGroupColor ? color : line->m_color);
+            p.rgb = qftest::ExpectedRgb(line->m_bGroupColor ? color : line->m_color);
             p.mode = GL_LINES;
             s.xyz.insert(s.xyz.end(), {line->m_ptStart.x, line->m_ptStart.y, line->m_ptStart.z,
                                        line->m_ptEnd.x, line->m_ptEnd.y, line->m_ptEnd.z});
         } else {
             const CArc* arc = static_cast<const CArc*>(el);
-            SetColor(p, color);
+            p.rgb = qftest::ExpectedRgb(color);
             p.mode = GL_LINE_STRIP;
             const int count = quillform::ArcSegmentCount(arc->m_dRadius, arc->m_dSweep);
             quillform::ArcStrip strip(*arc, count);
@@ -191,7 +170,6 @@ void SetCounters(benchmark::State& state, const Stream& s)
 
 void BM_CompositeDraw(benchmark::State& state)
 {
-    EnsureContext();
     SetView(state.range(1) != 0);
     CCurveCmp* cmp = MakeDrawing(static_cast<int>(state.range(0)));
     SetCounters(state, Precompute(*cmp));
@@ -204,7 +182,6 @@ void BM_CompositeDraw(benchmark::State& state)
 
 void BM_CompositeDrawReference(benchmark::State& state)
 {
-    EnsureContext();
     SetView(state.range(1) != 0);
     CCurveCmp* cmp = MakeDrawing(static_cast<int>(state.range(0)));
     const Stream s = Precompute(*cmp);
@@ -218,7 +195,6 @@ void BM_CompositeDrawReference(benchmark::State& state)
 
 void BM_CompositeDrawVbo(benchmark::State& state)
 {
-    EnsureContext();
     SetView(state.range(1) != 0);
     CCurveCmp* cmp = MakeDrawing(static_cast<int>(state.range(0)));
     const Stream s = Precompute(*cmp);
@@ -363,7 +339,6 @@ EncircleBox InlineBox(const FlatDrawing& f)
 
 void BM_CompositeBox(benchmark::State& state)
 {
-    EnsureContext();
     SetView(true);
     CCurveCmp* cmp = MakeDrawing(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(cmp->GetBox()->xmax);
@@ -372,7 +347,6 @@ void BM_CompositeBox(benchmark::State& state)
 
 void BM_CompositeBoxReference(benchmark::State& state)
 {
-    EnsureContext();
     SetView(true);
     CCurveCmp* cmp = MakeDrawing(static_cast<int>(state.range(0)));
     const FlatDrawing flat = Flatten(*cmp);
@@ -392,7 +366,6 @@ void BM_CompositeBoxReference(benchmark::State& state)
 
 void BM_CompositeBoxWalkReference(benchmark::State& state)
 {
-    EnsureContext();
     SetView(true);
     CCurveCmp* cmp = MakeDrawing(static_cast<int>(state.range(0)));
     const EncircleBox expected = *cmp->GetBox();
@@ -427,7 +400,7 @@ BENCHMARK(BM_CompositeBoxWalkReference)->Arg(1000)->Unit(benchmark::kMillisecond
 int main(int argc, char** argv)
 {
     // The renderer goes into the report's context, beside the machine.
-    EnsureContext();
+    qfbench::UseTestView();
     benchmark::AddCustomContext("gl_renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     benchmark::AddCustomContext("gl_version", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     benchmark::Initialize(&argc, argv);

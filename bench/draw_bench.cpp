@@ -15,16 +15,17 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "bench_context.h"
 #include "elements/arc_segment_count.h"
 #include "elements/arc_strip.h"
-#include "gl_context.h"
+#include "gl_reference.h"
 #include "quillform/arc.h"
 #include "quillform/line.h"
 
@@ -35,7 +36,7 @@ constexpr int kLines = 10000;
 
 // One primitive as the elements emit it.
 struct Primitive {
-    float color[3];
+    std::array<float, 3> color;  // glColor3f's arguments by the element colour rule
     float width;
     GLenum mode;
     std::size_t first, count;  // range in Scene::vertices
@@ -47,14 +48,6 @@ struct Scene {
     std::vector<Primitive> stream;  // arcs then lines, in drawing order
     std::vector<double> vertices;   // x, y, z per vertex
 };
-
-void ElementColor(std::uint32_t c, float out[3])
-{
-    const double k = 0.00392156862745098;
-    out[0] = static_cast<float>((c & 0xFFu) * k);
-    out[1] = static_cast<float>(((c >> 8) & 0xFFu) * k);
-    out[2] = static_cast<float>((c >> 16) * k);
-}
 
 // Deterministic geometry spread over the view: radii from 2 to 200 units
 // (3 to 63 chords in this view), sweeps of every size and both directions.
@@ -95,9 +88,8 @@ Scene BuildScene()
     // The stream the elements emit, worked out once in the current view.
     for (const auto& a : s.arcs) {
         const int count = quillform::ArcSegmentCount(a->m_dRadius, a->m_dSweep);
-        Primitive p{{0, 0, 0}, a->m_fWidth, GL_LINE_STRIP, s.vertices.size() / 3,
-                    static_cast<std::size_t>(count) + 1};
-        ElementColor(a->m_color, p.color);
+        Primitive p{qftest::ExpectedRgb(a->m_color), a->m_fWidth, GL_LINE_STRIP,
+                    s.vertices.size() / 3, static_cast<std::size_t>(count) + 1};
         s.vertices.insert(s.vertices.end(), {a->m_ptStart.x, a->m_ptStart.y, a->m_ptStart.z});
         quillform::ArcStrip strip(*a, count);
         for (int i = 0; i < count; ++i) {
@@ -107,8 +99,8 @@ Scene BuildScene()
         s.stream.push_back(p);
     }
     for (const auto& l : s.lines) {
-        Primitive p{{0, 0, 0}, l->m_fWidth, GL_LINES, s.vertices.size() / 3, 2};
-        ElementColor(l->m_color, p.color);
+        Primitive p{qftest::ExpectedRgb(l->m_color), l->m_fWidth, GL_LINES, s.vertices.size() / 3,
+                    2};
         s.vertices.insert(s.vertices.end(), {l->m_ptStart.x, l->m_ptStart.y, l->m_ptStart.z,
                                              l->m_ptEnd.x, l->m_ptEnd.y, l->m_ptEnd.z});
         s.stream.push_back(p);
@@ -116,21 +108,14 @@ Scene BuildScene()
     return s;
 }
 
-// The scene, made once with the context current; null with the reason when
-// no context can be made.
-const Scene* GetScene(std::string* why)
+// The scene, made once in the test view.
+const Scene& TheScene()
 {
-    static std::string error;
-    static std::unique_ptr<Scene> scene = [] {
-        std::unique_ptr<Scene> s;
-        if (qftest::MakeGlContextCurrent(&error)) {
-            qftest::ResetGlState();
-            s = std::make_unique<Scene>(BuildScene());
-        }
-        return s;
+    static const std::unique_ptr<const Scene> scene = [] {
+        qfbench::UseTestView();
+        return std::make_unique<const Scene>(BuildScene());
     }();
-    if (!scene) *why = error;
-    return scene.get();
+    return *scene;
 }
 
 void DrawElements(const Scene& s)
@@ -154,18 +139,11 @@ void DrawDirect(const Scene& s)
     glFinish();
 }
 
-// Makes the context current in the test view; false (and the benchmark
-// skipped) without one.
-const Scene* Prepare(benchmark::State& state)
+// The scene, with the context current in the test view.
+const Scene& Prepare()
 {
-    std::string why;
-    const Scene* s = GetScene(&why);
-    if (s == nullptr) {
-        state.SkipWithError(("no GL context: " + why).c_str());
-        return nullptr;
-    }
-    qftest::MakeGlContextCurrent(nullptr);
-    qftest::ResetGlState();
+    const Scene& s = TheScene();
+    qfbench::UseTestView();
     return s;
 }
 
@@ -177,38 +155,35 @@ void SetCounters(benchmark::State& state, const Scene& s)
 
 void BM_DrawElements(benchmark::State& state)
 {
-    const Scene* s = Prepare(state);
-    if (s == nullptr) return;
-    for (auto _ : state) DrawElements(*s);
-    SetCounters(state, *s);
+    const Scene& s = Prepare();
+    for (auto _ : state) DrawElements(s);
+    SetCounters(state, s);
 }
 
 void BM_DrawDirectStream(benchmark::State& state)
 {
-    const Scene* s = Prepare(state);
-    if (s == nullptr) return;
-    for (auto _ : state) DrawDirect(*s);
-    SetCounters(state, *s);
+    const Scene& s = Prepare();
+    for (auto _ : state) DrawDirect(s);
+    SetCounters(state, s);
 }
 
 void BM_DrawElementsOverDirect(benchmark::State& state)
 {
-    const Scene* s = Prepare(state);
-    if (s == nullptr) return;
+    const Scene& s = Prepare();
     using Clock = std::chrono::steady_clock;
     double elements = 0.0, direct = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        DrawElements(*s);
+        DrawElements(s);
         const auto t1 = Clock::now();
-        DrawDirect(*s);
+        DrawDirect(s);
         const auto t2 = Clock::now();
         const double e = std::chrono::duration<double>(t1 - t0).count();
         elements += e;
         direct += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(e);
     }
-    SetCounters(state, *s);
+    SetCounters(state, s);
     state.counters["direct_ms"] =
         benchmark::Counter(direct * 1e3 / static_cast<double>(state.iterations()));
     state.counters["ratio"] = direct > 0.0 ? elements / direct : 0.0;

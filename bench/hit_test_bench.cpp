@@ -12,13 +12,13 @@
 #include <random>
 #include <vector>
 
+#include "geom/constants.h"
 #include "geom/crmath.h"
 #include "quillform/quillform.h"
 
 namespace {
 
 constexpr int kInputs = 4096;
-constexpr double kTwoPi = 6.28318530718;
 
 std::vector<point> Points(unsigned seed)
 {
@@ -167,7 +167,7 @@ void BM_PtOnArcInline(benchmark::State& state)
                 const double d = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
                 if (!(d > r + 1e-5 || d < r - 1e-5)) {
                     double a = quillform::CrAtan2(p.y, p.x);
-                    if (a < 0.0) a += kTwoPi;
+                    if (a < 0.0) a += quillform::TWO_PI;
                     hit = s - 1e-15 < a && a < e + 1e-15;
                 }
             }

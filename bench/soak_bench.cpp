@@ -7,34 +7,16 @@
 // too. The soak test checks the same in the test suite.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
-#include "gl_context.h"
+#include "bench_context.h"
 #include "soak_rounds.h"
 
 namespace {
 
 bool g_grew = false;
 
-void EnsureContext()
-{
-    static const bool ready = [] {
-        std::string why;
-        if (!qftest::MakeGlContextCurrent(&why)) {
-            std::fprintf(stderr, "no OpenGL context: %s\n", why.c_str());
-            std::exit(1);
-        }
-        qftest::ResetGlState();
-        return true;
-    }();
-    (void)ready;
-}
-
 void BM_SoakBuildDrawDestroy(benchmark::State& state)
 {
-    EnsureContext();
+    qfbench::UseTestView();
     qftest::SoakResult r;
     for (auto _ : state) r = qftest::RunSoak();
     benchmark::DoNotOptimize(r.length);
