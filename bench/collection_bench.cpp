@@ -112,8 +112,8 @@ void ForEachElement(const CCurveCmp& cmp, Fn fn)
     for (POSITION gp = cmp.m_list.GetHeadPosition(); gp != nullptr;) {
         const CCurveGroop* group = static_cast<const CCurveGroop*>(cmp.m_list.GetNext(gp));
         const std::uint32_t color = group->m_bySelect == quillform::kSelectedMark
-                                         ? quillform::kSelectionColor
-                                         : group->m_color;
+                                        ? quillform::kSelectionColor
+                                        : group->m_color;
         for (POSITION ep = group->m_list.GetHeadPosition(); ep != nullptr;)
             fn(static_cast<const CBaseEl*>(group->m_list.GetNext(ep)), color);
     }
@@ -261,8 +261,8 @@ FlatDrawing Flatten(const CCurveCmp& cmp)
         } else {
             const CArc* a = static_cast<const CArc*>(el);
             f.arcs.push_back(FlatArc{a->m_ptCenter.x, a->m_ptCenter.y, a->m_ptStart.x,
-                                     a->m_ptStart.y, a->m_ptStart.z, a->m_ptEnd.z,
-                                     a->m_ptCenter.z, a->m_dRadius, a->m_dSweep});
+                                     a->m_ptStart.y, a->m_ptStart.z, a->m_ptEnd.z, a->m_ptCenter.z,
+                                     a->m_dRadius, a->m_dSweep});
         }
     });
     return f;
@@ -401,8 +401,10 @@ int main(int argc, char** argv)
 {
     // The renderer goes into the report's context, beside the machine.
     qfbench::UseTestView();
-    benchmark::AddCustomContext("gl_renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    benchmark::AddCustomContext("gl_version", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    benchmark::AddCustomContext("gl_renderer",
+                                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    benchmark::AddCustomContext("gl_version",
+                                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

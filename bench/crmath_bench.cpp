@@ -78,7 +78,10 @@ void BM_Trig(benchmark::State& state)
     Unary<F>(state, Args(static_cast<int>(state.range(0))));
 }
 
-void BM_AcosLibrary(benchmark::State& state) { Unary<quillform::CrAcos>(state, Uniform(-1.0, 1.0, 3)); }
+void BM_AcosLibrary(benchmark::State& state)
+{
+    Unary<quillform::CrAcos>(state, Uniform(-1.0, 1.0, 3));
+}
 void BM_AcosGlibc(benchmark::State& state) { Unary<GlibcAcos>(state, Uniform(-1.0, 1.0, 3)); }
 
 template <double (*F)(double, double)>

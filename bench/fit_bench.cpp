@@ -87,8 +87,10 @@ class Collector : public DL_CreationAdapter {
 public:
     void processCodeValuePair(unsigned int code, const std::string& value) override
     {
-        if (code == 0) curves_.NextEntity();
-        else curves_.Pair(code, value);
+        if (code == 0)
+            curves_.NextEntity();
+        else
+            curves_.Pair(code, value);
     }
     void addEllipse(const DL_EllipseData& d) override
     {
@@ -126,8 +128,9 @@ void BM_DxflibParse(benchmark::State& state)
         DL_Dxf dxf;
         benchmark::DoNotOptimize(dxf.in(path, &nothing));
     }
-    state.counters["per_curve"] = benchmark::Counter(
-        kRows * kColumns, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_curve"] =
+        benchmark::Counter(kRows * kColumns, benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DxflibParse)->Unit(benchmark::kMillisecond);
 
@@ -142,8 +145,9 @@ void BM_ReadCurves(benchmark::State& state)
         if (c.records.size() != static_cast<std::size_t>(kRows * kColumns))
             state.SkipWithError("curves lost");
     }
-    state.counters["per_curve"] = benchmark::Counter(
-        kRows * kColumns, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_curve"] =
+        benchmark::Counter(kRows * kColumns, benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReadCurves)->Unit(benchmark::kMillisecond);
 
@@ -168,8 +172,10 @@ void BM_FitCurves(benchmark::State& state)
         }
         pieces = static_cast<double>(made);
     }
-    const auto perItem = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
-    state.counters["per_curve"] = benchmark::Counter(static_cast<double>(c.records.size()), perItem);
+    const auto perItem =
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+    state.counters["per_curve"] =
+        benchmark::Counter(static_cast<double>(c.records.size()), perItem);
     state.counters["per_piece"] = benchmark::Counter(pieces, perItem);
     state.counters["pieces"] = pieces;
 }

@@ -296,8 +296,8 @@ std::vector<HitScene> HitScenes()
 
 // Moller-Trumbore on the unbounded line through p and q: barycentric u, v
 // from two cross products and one reciprocal; out is written on a hit.
-int MollerTrumbore(const point& p, const point& q, const point& a, const point& b,
-                   const point& c, point* out)
+int MollerTrumbore(const point& p, const point& q, const point& a, const point& b, const point& c,
+                   point* out)
 {
     const double e1x = b.x - a.x, e1y = b.y - a.y, e1z = b.z - a.z;
     const double e2x = c.x - a.x, e2y = c.y - a.y, e2z = c.z - a.z;
@@ -325,7 +325,8 @@ void BM_LineHitTriangleLibrary(benchmark::State& state)
     point out{};
     for (auto _ : state) {
         int hits = 0;
-        for (const HitScene& s : scenes) hits += LineHitTriangle(&s.p, &s.q, &s.a, &s.b, &s.c, &out);
+        for (const HitScene& s : scenes)
+            hits += LineHitTriangle(&s.p, &s.q, &s.a, &s.b, &s.c, &out);
         benchmark::DoNotOptimize(std::as_const(hits));
         benchmark::DoNotOptimize(std::as_const(out));
     }
@@ -418,8 +419,9 @@ int main(int argc, char** argv)
         {"InvTransformPoint/library", "InvTransformPoint/eigen"},
         {"LineHitTriangle/library", "LineHitTriangle/moller_trumbore"},
     };
-    std::printf("\nRatio = library CPU time / peer CPU time for the same work"
-                " (above 1: the library is slower by that factor)\n");
+    std::printf(
+        "\nRatio = library CPU time / peer CPU time for the same work"
+        " (above 1: the library is slower by that factor)\n");
     for (const auto& [lib, peer] : pairs) {
         const double a = reporter.Median(lib), b = reporter.Median(peer);
         if (a > 0.0 && b > 0.0)

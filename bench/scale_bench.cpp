@@ -54,13 +54,13 @@ std::string DrawingPath(long n, int layout)
 {
     const std::string dir = SCALE_DRAWING_DIR;
     mkdir(dir.c_str(), 0755);
-    const std::string path = dir + "/slots_" + (layout == 0 ? "staggered_" : "aligned_") +
-                             std::to_string(n) + ".dxf";
+    const std::string path =
+        dir + "/slots_" + (layout == 0 ? "staggered_" : "aligned_") + std::to_string(n) + ".dxf";
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         const std::string partial = path + ".partial";
-        const auto how = layout == 0 ? quillbench::SlotLayout::Staggered
-                                     : quillbench::SlotLayout::Aligned;
+        const auto how =
+            layout == 0 ? quillbench::SlotLayout::Staggered : quillbench::SlotLayout::Aligned;
         if (!quillbench::WriteSlotDrawing(partial, n, how) ||
             std::rename(partial.c_str(), path.c_str()) != 0)
             return std::string();
@@ -211,7 +211,8 @@ void Paired(benchmark::State& st, Measured measured, Reference reference)
         const double m = measured();
         const double r = referenceFirst ? r0 : reference();
         if (m < 0.0 || !(r > 0.0)) {
-            st.SkipWithError(m < 0.0 ? "the measured run failed" : "dxflib could not read the drawing");
+            st.SkipWithError(m < 0.0 ? "the measured run failed"
+                                     : "dxflib could not read the drawing");
             break;
         }
         st.SetIterationTime(m);
@@ -321,7 +322,8 @@ void Png(benchmark::State& st)
     const std::string out = std::string(SCALE_DRAWING_DIR) + "/png_row.png";
     for (auto _ : st) {
         std::string error;
-        if (quillview::WritePng(out, kWidth, kHeight, pixels, &error) != quillview::WriteOutcome::kWritten)
+        if (quillview::WritePng(out, kWidth, kHeight, pixels, &error) !=
+            quillview::WriteOutcome::kWritten)
             st.SkipWithError(error.c_str());
     }
     PerElement(st, n);
@@ -418,8 +420,8 @@ private:
             const bool waited = pid > 0 && wait4(pid, &status, 0, &usage) == pid;
             const int code = waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             char reply[64];
-            const int n = std::snprintf(reply, sizeof reply, "%d %ld\n", code,
-                                        waited ? usage.ru_maxrss : 0L);
+            const int n =
+                std::snprintf(reply, sizeof reply, "%d %ld\n", code, waited ? usage.ru_maxrss : 0L);
             if (write(answers, reply, static_cast<std::size_t>(n)) != n) return;
         }
     }
@@ -491,8 +493,11 @@ void RegisterRows()
 {
     RegisterPaired("Scale/Read", &Read);
     const std::pair<const char*, void (*)(benchmark::State&)> phases[] = {
-        {"Scale/Check", &Check}, {"Scale/Build", &Build},   {"Scale/Draw", &Draw},
-        {"Scale/ReadBack", &ReadBack}, {"Scale/Png", &Png}};
+        {"Scale/Check", &Check},
+        {"Scale/Build", &Build},
+        {"Scale/Draw", &Draw},
+        {"Scale/ReadBack", &ReadBack},
+        {"Scale/Png", &Png}};
     for (auto [name, fn] : phases) {
         for (auto apply : {&Small, &Large}) {
             benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn);

@@ -13,10 +13,7 @@ namespace {
 
 constexpr const char* kLayers[] = {"SLOT0", "SLOT1", "SLOT2", "SLOT3"};
 
-DL_Attributes ByLayer(const char* layer)
-{
-    return DL_Attributes(layer, 256, -1, -1, "BYLAYER");
-}
+DL_Attributes ByLayer(const char* layer) { return DL_Attributes(layer, 256, -1, -1, "BYLAYER"); }
 
 }  // namespace
 

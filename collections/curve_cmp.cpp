@@ -61,7 +61,8 @@ void CCurveCmp::draw() const
         const CCurveGroop* group = GroupAt(m_list.GetNext(pos));
         if (group == nullptr) continue;
         const bool selected = group->m_bySelect == quillform::kSelectedMark;
-        quillform::DrawGroup(*group, selected ? quillform::kSelectionColor : group->m_color, counter);
+        quillform::DrawGroup(*group, selected ? quillform::kSelectionColor : group->m_color,
+                             counter);
     }
 }
 
@@ -85,7 +86,8 @@ void CCurveCmp::FreeSel()
 {
     for (POSITION pos = m_list.GetHeadPosition(); pos != nullptr;) {
         CCurveGroop* group = GroupAt(m_list.GetNext(pos));
-        if (group != nullptr && group->m_bySelect == quillform::kSelectedMark) group->m_bySelect = 0;
+        if (group != nullptr && group->m_bySelect == quillform::kSelectedMark)
+            group->m_bySelect = 0;
     }
 }
 

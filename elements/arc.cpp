@@ -132,7 +132,7 @@ int CArc::PtOnArc(const point* pt) const
     bool hit;
     if (m_cArcDir == 2)  // clockwise, from s down to e
         hit = s > e ? (e - eps < a && a < s + eps) : (a < s + eps || a > e - eps);
-    else                 // counter-clockwise, from s up to e
+    else  // counter-clockwise, from s up to e
         hit = s < e ? (s - eps < a && a < e + eps) : (a > s - eps || a < e + eps);
     return hit ? 1 : 0;
 }

@@ -14,10 +14,7 @@ namespace quillform {
 class ArcStrip {
 public:
     ArcStrip(const CArc& arc, int count)
-        : m_cx(arc.m_ptCenter.x),
-          m_cy(arc.m_ptCenter.y),
-          m_x(arc.m_ptStart.x),
-          m_y(arc.m_ptStart.y)
+        : m_cx(arc.m_ptCenter.x), m_cy(arc.m_ptCenter.y), m_x(arc.m_ptStart.x), m_y(arc.m_ptStart.y)
     {
         const double step = arc.m_dSweep / count;
         CrSinCos(step, m_sin, m_cos);

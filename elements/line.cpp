@@ -20,9 +20,8 @@ EncircleBox CLine::GetBox() const
 {
     const point& s = m_ptStart;
     const point& e = m_ptEnd;
-    return EncircleBox{s.x > e.x ? s.x : e.x, s.x < e.x ? s.x : e.x,
-                       s.y > e.y ? s.y : e.y, s.y < e.y ? s.y : e.y,
-                       s.z > e.z ? s.z : e.z, s.z < e.z ? s.z : e.z};
+    return EncircleBox{s.x > e.x ? s.x : e.x, s.x < e.x ? s.x : e.x, s.y > e.y ? s.y : e.y,
+                       s.y < e.y ? s.y : e.y, s.z > e.z ? s.z : e.z, s.z < e.z ? s.z : e.z};
 }
 
 double CLine::GetLength() const

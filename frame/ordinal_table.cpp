@@ -41,11 +41,9 @@ extern "C" void* QuillformOrdinal(unsigned ordinal)
 {
     switch (ordinal) {
 #define QUILLFORM_ORDINAL_CASE(n, name, result, params, args) \
-    case n:                                                   \
-        return Address(&name);
+    case n: return Address(&name);
         QUILLFORM_NUMBERED_FUNCTIONS(QUILLFORM_ORDINAL_CASE)
 #undef QUILLFORM_ORDINAL_CASE
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }

@@ -11,11 +11,11 @@
 // The record's next link is left empty: it belongs to the framework's
 // registration. A factory yields null, constructing nothing, when the
 // framework's operator new does.
-#define QUILLFORM_RUNTIME_CLASS(name, base_record)                                           \
-    CRuntimeClass name::class##name = {#name, sizeof(name), 1, &name::CreateObject,          \
-                                       &name::_GetBaseClass, nullptr};                       \
-    CObject* name::CreateObject() { return new name; }                                       \
-    CRuntimeClass* name::GetRuntimeClass() const { return &class##name; }                    \
+#define QUILLFORM_RUNTIME_CLASS(name, base_record)                                   \
+    CRuntimeClass name::class##name = {                                              \
+        #name, sizeof(name), 1, &name::CreateObject, &name::_GetBaseClass, nullptr}; \
+    CObject* name::CreateObject() { return new name; }                               \
+    CRuntimeClass* name::GetRuntimeClass() const { return &class##name; }            \
     CRuntimeClass* name::_GetBaseClass() { return base_record; }
 
 QUILLFORM_RUNTIME_CLASS(CBaseEl, &CObject::classCObject)

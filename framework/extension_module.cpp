@@ -35,9 +35,12 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, int bAll)
     state.bInitialized = false;
 }
 
-CRuntimeClass CDynLinkLibrary::classCDynLinkLibrary = {
-    "CDynLinkLibrary", sizeof(CDynLinkLibrary), 0xFFFF, nullptr,
-    [] { return &CObject::classCObject; }, nullptr};
+CRuntimeClass CDynLinkLibrary::classCDynLinkLibrary = {"CDynLinkLibrary",
+                                                       sizeof(CDynLinkLibrary),
+                                                       0xFFFF,
+                                                       nullptr,
+                                                       [] { return &CObject::classCObject; },
+                                                       nullptr};
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, int bSystem)
     : m_hModule(state.hModule),

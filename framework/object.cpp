@@ -4,7 +4,8 @@
 
 #include "quillform/framework.h"
 
-CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr, nullptr};
+CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF,
+                                       nullptr,   nullptr,         nullptr};
 
 CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
 

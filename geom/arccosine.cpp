@@ -87,7 +87,7 @@ DD AcosNearOne(double z)
     // Estrin's scheme, a short chain for a lone call (an arc's chord
     // angle): its terms shrink by z/2 or faster, so its roundings stay a
     // few units of 2^-53 of it, as in Horner's.
-    constexpr double c[11] = {0x1.3333333333333p-6, 0x1.6db6db6db6db7p-8, 0x1.f1c71c71c71c7p-10,
+    constexpr double c[11] = {0x1.3333333333333p-6,  0x1.6db6db6db6db7p-8,  0x1.f1c71c71c71c7p-10,
                               0x1.6e8ba2e8ba2e9p-11, 0x1.1c4ec4ec4ec4fp-12, 0x1.c99999999999ap-14,
                               0x1.7a87878787878p-15, 0x1.3fde50d79435ep-16, 0x1.12ef3cf3cf3cfp-17,
                               0x1.df3bd37a6f4dfp-19, 0x1.a6863d70a3d71p-20};

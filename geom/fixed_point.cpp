@@ -108,8 +108,7 @@ Fixed FixMul(const Fixed& a, const Fixed& b)
     for (int i = 0; i < N; ++i) {
         std::uint64_t carry = 0;
         for (int j = 0; j < N; ++j) {
-            const std::uint64_t t =
-                static_cast<std::uint64_t>(x.w[i]) * y.w[j] + p[i + j] + carry;
+            const std::uint64_t t = static_cast<std::uint64_t>(x.w[i]) * y.w[j] + p[i + j] + carry;
             p[i + j] = static_cast<std::uint32_t>(t);
             carry = t >> 32;
         }
@@ -212,8 +211,7 @@ double FixToDouble(const Fixed& a)
     bool round = false, sticky = false;
     if (rb >= 0) {
         round = ((m.w[rb / 32] >> (rb % 32)) & 1u) != 0;
-        for (int b = rb - 1; b >= 0 && !sticky; --b)
-            sticky = ((m.w[b / 32] >> (b % 32)) & 1u) != 0;
+        for (int b = rb - 1; b >= 0 && !sticky; --b) sticky = ((m.w[b / 32] >> (b % 32)) & 1u) != 0;
     }
     if (round && (sticky || (mant & 1u) != 0)) ++mant;
     const double r = static_cast<double>(mant) * Pow2(top - 52 - kFractionBits);

@@ -97,10 +97,14 @@ public:
     double Det4() const
     {
         Sum sum;
-        Term<0>(sum, [this] { return Det3<5, 9, 13, 6, 10, 14, 7, 11, 15>(); }, false);
-        Term<1>(sum, [this] { return Det3<4, 8, 12, 6, 10, 14, 7, 11, 15>(); }, true);
-        Term<2>(sum, [this] { return Det3<4, 8, 12, 5, 9, 13, 7, 11, 15>(); }, false);
-        Term<3>(sum, [this] { return Det3<4, 8, 12, 5, 9, 13, 6, 10, 14>(); }, true);
+        Term<0>(
+            sum, [this] { return Det3<5, 9, 13, 6, 10, 14, 7, 11, 15>(); }, false);
+        Term<1>(
+            sum, [this] { return Det3<4, 8, 12, 6, 10, 14, 7, 11, 15>(); }, true);
+        Term<2>(
+            sum, [this] { return Det3<4, 8, 12, 5, 9, 13, 7, 11, 15>(); }, false);
+        Term<3>(
+            sum, [this] { return Det3<4, 8, 12, 5, 9, 13, 6, 10, 14>(); }, true);
         return sum.value();
     }
 

@@ -89,15 +89,19 @@ Reduced Reduce(double ax)
         // double, whose rounding the bound covers.
         const double k = static_cast<double>(static_cast<std::int64_t>(ax * kTwoOverPi + 0.5));
         const bool shortK = k < 0x1p26;
-        const DD p = shortK ? TwoProdShort(k, kPiOverTwo[0], kHalfPiSplit[0]) : TwoProd(k, kPiOverTwo[0]);
+        const DD p =
+            shortK ? TwoProdShort(k, kPiOverTwo[0], kHalfPiSplit[0]) : TwoProd(k, kPiOverTwo[0]);
         const DD s1 = TwoSum(ax - p.hi, -p.lo);
-        const DD q = shortK ? TwoProdShort(k, kPiOverTwo[1], kHalfPiSplit[1]) : TwoProd(k, kPiOverTwo[1]);
+        const DD q =
+            shortK ? TwoProdShort(k, kPiOverTwo[1], kHalfPiSplit[1]) : TwoProd(k, kPiOverTwo[1]);
         const DD s2 = TwoSum(s1.hi, -q.hi);
-        const DD t = shortK ? TwoProdShort(k, kPiOverTwo[2], kHalfPiSplit[2]) : TwoProd(k, kPiOverTwo[2]);
+        const DD t =
+            shortK ? TwoProdShort(k, kPiOverTwo[2], kHalfPiSplit[2]) : TwoProd(k, kPiOverTwo[2]);
         const double u = k * kPiOverTwo[3];
         const double tail = ((((s1.lo + s2.lo) - q.lo) - t.hi) - t.lo) - u;
         const double err = (std::fabs(s1.lo) + std::fabs(s2.lo) + std::fabs(q.lo) +
-                            std::fabs(t.hi) + std::fabs(t.lo) + std::fabs(u)) * 0x1p-49 +
+                            std::fabs(t.hi) + std::fabs(t.lo) + std::fabs(u)) *
+                               0x1p-49 +
                            k * 0x1p-200;
         const DD r = TwoSum(s2.hi, tail);
         const int quadrant = static_cast<int>(static_cast<std::int64_t>(k) & 3);
@@ -125,8 +129,8 @@ Reduced Reduce(double ax)
 
 // The table row and sin d, cos d for r = j/64 + d, r >= 0.
 struct Split64 {
-    DD s, c;   // sin(j/64), cos(j/64)
-    DD sd, cd; // sin d, cos d
+    DD s, c;    // sin(j/64), cos(j/64)
+    DD sd, cd;  // sin d, cos d
 };
 
 Split64 SplitAt64(DD r)
@@ -139,8 +143,8 @@ Split64 SplitAt64(DD r)
 
     // sin d = d + d u (-1/6 + u/120 - u^2/5040 + ...)
     const double vs =
-        uh * (1.0 / 120 +
-              uh * (-1.0 / 5040 + uh * (1.0 / 362880 + uh * (-1.0 / 39916800 + uh / 6227020800.0))));
+        uh * (1.0 / 120 + uh * (-1.0 / 5040 +
+                                uh * (1.0 / 362880 + uh * (-1.0 / 39916800 + uh / 6227020800.0))));
     const DD ps = Add(DD{-0x1.5555555555555p-3, -0x1.5555555555555p-57}, vs);
     const DD sd = Add(d, Mul(Mul(u, ps), d));
 
@@ -324,8 +328,7 @@ struct TurnParts {
 {
     const double z = t.rh * t.rh;
     const double ps = t.rh * z * (-1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040)));
-    const double pc =
-        z * (-0.5 + z * (1.0 / 24 + z * (-1.0 / 720))) - t.rh * t.rl;
+    const double pc = z * (-0.5 + z * (1.0 / 24 + z * (-1.0 / 720))) - t.rh * t.rl;
     return TurnParts{ps, pc};
 }
 
@@ -355,7 +358,8 @@ constexpr double kTurnError = 0x1p-61;
     const double ch = cj[0] * t.rh;
     const DD c{ch, ((cm * rh - ch) + cm * rl + ct * rh) + ct * rl};
     const DD s = FastTwoSum(sj[0], c.hi);
-    const double lo = s.lo + c.lo + (sj[1] + (sj[0] * p.pc + (cj[0] * (p.ps + t.rl) + cj[1] * t.rh)));
+    const double lo =
+        s.lo + c.lo + (sj[1] + (sj[0] * p.pc + (cj[0] * (p.ps + t.rl) + cj[1] * t.rh)));
     return FastTwoSum(s.hi, lo);
 }
 
@@ -489,7 +493,8 @@ void CrSinCos(double x, double& s, double& c)
         c = okc ? rc : crmath::CosRest(x);
         return;
     }
-    if (ax >= 0x1p-26 && ax <= 0x1.fffffffffffffp+1023 && crmath::FastBoth(ax, x < 0.0, s, c)) return;
+    if (ax >= 0x1p-26 && ax <= 0x1.fffffffffffffp+1023 && crmath::FastBoth(ax, x < 0.0, s, c))
+        return;
     s = CrSin(x);
     c = CrCos(x);
 }

@@ -16,8 +16,8 @@ double TriangleArea(const point* a, const point* b, const point* c)
     return std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z) * 0.5;
 }
 
-int LineHitTriangle(const point* p, const point* q, const point* a, const point* b,
-                    const point* c, point* out)
+int LineHitTriangle(const point* p, const point* q, const point* a, const point* b, const point* c,
+                    point* out)
 {
     // The plane through the corners, oriented by their order; a zero normal
     // (no plane) makes every line count as parallel below.

@@ -69,7 +69,8 @@ int ReduceHalfPi(double x, int words, std::uint32_t* f)
 
     // P = m B, nb + 2 words.
     std::uint32_t p[kMaxWords + 2] = {};
-    const std::uint32_t mw[2] = {static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(m >> 32)};
+    const std::uint32_t mw[2] = {static_cast<std::uint32_t>(m),
+                                 static_cast<std::uint32_t>(m >> 32)};
     for (int i = 0; i < 2; ++i) {
         std::uint64_t carry = 0;
         for (int j = 0; j < nb; ++j) {

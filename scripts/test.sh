@@ -10,13 +10,16 @@
 #   3. the fuzz targets, each for a bounded time (FUZZ_SECONDS, default 60);
 #   4. valgrind memcheck over the tests that need no OpenGL context and over
 #      the sample host's renders;
-#   5. before all of them, that every source names its licence (SPDX).
+#   5. before all of them, that every source names its licence (SPDX) and
+#      is in the layout .clang-format describes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 echo "== licences"
 bash scripts/check-spdx.sh
+echo "== layout"
+bash scripts/check-format.sh
 jobs=$(nproc)
 for preset in release sanitize; do
   echo "== $preset"

@@ -108,7 +108,8 @@ public:
         return DL_Attributes(layer, aci, rgb, -1, "BYLAYER");
     }
 
-    void Line(const std::string& layer, double x1, double y1, double x2, double y2, int aci = kByLayer)
+    void Line(const std::string& layer, double x1, double y1, double x2, double y2,
+              int aci = kByLayer)
     {
         dxf_.writeLine(*dw_, DL_LineData(x1, y1, 0.0, x2, y2, 0.0), Attr(layer, aci));
     }
@@ -329,17 +330,21 @@ public:
 
     // CIRCLE in the plane of unit normal n whose centre lands on world
     // (cx, cy, 0): the centre is written in the plane's own axes.
-    void TiltedCircle(const std::string& layer, double cx, double cy, double r, double nx, double ny,
-                      double nz)
+    void TiltedCircle(const std::string& layer, double cx, double cy, double r, double nx,
+                      double ny, double nz)
     {
         // The arbitrary-axis rule: x axis from world y near the z axis, else
         // from world z; y axis = normal x x axis.
         double ax[3], ay[3];
         const bool nearZ = std::fabs(nx) < 1.0 / 64.0 && std::fabs(ny) < 1.0 / 64.0;
         if (nearZ) {
-            ax[0] = nz; ax[1] = 0.0; ax[2] = -nx;
+            ax[0] = nz;
+            ax[1] = 0.0;
+            ax[2] = -nx;
         } else {
-            ax[0] = -ny; ax[1] = nx; ax[2] = 0.0;
+            ax[0] = -ny;
+            ax[1] = nx;
+            ax[2] = 0.0;
         }
         const double l = std::sqrt(ax[0] * ax[0] + ax[1] * ax[1] + ax[2] * ax[2]);
         for (double& a : ax) a /= l;
@@ -451,14 +456,14 @@ bool Curves(const std::string& dir)
     w.Spline("SPLINES", 3,
              {230, 100, 240, 120, 255, 125, 270, 95, 285, 110, 290, 130, 310, 135, 320, 100},
              {0, 0, 0, 0, 1, 2, 3.5, 4, 5, 5, 5, 5}, {}, 0);
-    w.Spline("SPLINES", 5, {0, 170, 5, 185, 15, 190, 30, 180, 35, 160, 50, 155, 60, 170, 65, 190, 80, 195, 95, 175},
+    w.Spline("SPLINES", 5, {0,  170, 5,  185, 15, 190, 30, 180, 35, 160,
+                            50, 155, 60, 170, 65, 190, 80, 195, 95, 175},
              {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5}, {}, 0);
     const double h = std::sqrt(0.5);
     w.Spline("SPLINES", 2, {162, 190, 162, 202, 150, 202, 138, 202, 138, 190},
              {0, 0, 0, 0.5, 0.5, 1, 1, 1}, {1, h, 1, h, 1}, 4);
-    w.Spline("SPLINES", 3,
-             {230, 170, 250, 165, 265, 180, 260, 200, 240, 205, 225, 190, 220, 175, 230, 170, 250, 165,
-              265, 180},
+    w.Spline("SPLINES", 3, {230, 170, 250, 165, 265, 180, 260, 200, 240, 205,
+                            225, 190, 220, 175, 230, 170, 250, 165, 265, 180},
              {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {}, 3);
     w.FitSpline("SPLINES", {0, 250, 10, 258, 25, 260, 30, 245, 45, 242, 60, 255}, 1, 1, 1, -2);
     w.TiltedCircle("TILTED", 300.0, 250.0, 20.0, 0.3, -0.4, std::sqrt(1.0 - 0.09 - 0.16));
@@ -746,12 +751,11 @@ int main(int argc, char** argv)
         const char* name;
         bool (*write)(const std::string& dir);
     };
-    const Drawing drawings[] = {
-        {"bracket.dxf", Bracket},
-        {"gasket.dxf", Gasket},
-        {"plate_array.dxf", PlateArray},
-        {"fixture.dxf", Fixture},
-        {"curves.dxf", Curves}};
+    const Drawing drawings[] = {{"bracket.dxf", Bracket},
+                                {"gasket.dxf", Gasket},
+                                {"plate_array.dxf", PlateArray},
+                                {"fixture.dxf", Fixture},
+                                {"curves.dxf", Curves}};
     const std::string dir = argv[1];
     std::vector<const Drawing*> chosen;
     if (argc == 2)

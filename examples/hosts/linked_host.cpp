@@ -44,8 +44,8 @@ int main()
     if (points == nullptr) return 1;
     std::printf("length %.6f from (%g, %g) to (%g, %g); the arc in %d chords\n", length, first.x,
                 first.y, last.x, last.y, count);
-    const bool ok = length > 8.14 && length < 8.15 && last.x == 5.0 && count > 1 &&
-                    points[count].x == 5.0;
+    const bool ok =
+        length > 8.14 && length < 8.15 && last.x == 5.0 && count > 1 && points[count].x == 5.0;
     ::operator delete(points);  // the caller's, from the framework's allocator
 
     delete path;  // deletes the group, and the group its line and arc

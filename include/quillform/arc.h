@@ -115,16 +115,17 @@ public:
     /// \return 1 on the arc, 0 otherwise
     int PtOnArc(const point* pt) const;
 
-    std::int16_t m_nNoHit;   ///< nonzero: PtOnArc() reports no hit; 0 from the constructor
-    std::int16_t m_nDir;     ///< written by GetAngle(): +1 counter-clockwise, −1 clockwise; 0 before
-    double m_dEndAngle;      ///< written by GetAngle(): bearing of #m_ptEnd, radians in [0, 2·PI)
-    double m_dStAngle;       ///< written by GetAngle(): bearing of #m_ptStart, radians in [0, 2·PI)
-    std::int8_t m_cArcDir;   ///< direction code set by the host: 2 clockwise, 3 counter-clockwise
-    double m_dSweep;         ///< written by GetAngle(): signed sweep, radians; positive counter-clockwise, magnitude in (0, 2·PI]
-    double m_dRadius;        ///< radius, world units, set by the host
-    point m_ptEnd;           ///< end point, set by the host
-    point m_ptCenter;        ///< centre, set by the host
-    point m_ptStart;         ///< start point, set by the host
+    std::int16_t m_nNoHit;  ///< nonzero: PtOnArc() reports no hit; 0 from the constructor
+    std::int16_t m_nDir;  ///< written by GetAngle(): +1 counter-clockwise, −1 clockwise; 0 before
+    double m_dEndAngle;   ///< written by GetAngle(): bearing of #m_ptEnd, radians in [0, 2·PI)
+    double m_dStAngle;    ///< written by GetAngle(): bearing of #m_ptStart, radians in [0, 2·PI)
+    std::int8_t m_cArcDir;  ///< direction code set by the host: 2 clockwise, 3 counter-clockwise
+    double m_dSweep;  ///< written by GetAngle(): signed sweep, radians; positive counter-clockwise,
+                      ///< magnitude in (0, 2·PI]
+    double m_dRadius;  ///< radius, world units, set by the host
+    point m_ptEnd;     ///< end point, set by the host
+    point m_ptCenter;  ///< centre, set by the host
+    point m_ptStart;   ///< start point, set by the host
 
 protected:
     /// \brief The record of the base class.

@@ -69,13 +69,18 @@ public:
     /// the framework while the module is loaded.
     static CRuntimeClass classCBaseEl;
 
-    std::uint64_t m_qwHostData;      ///< the host's; zeroed by the constructor, never read by the library
-    std::uint32_t m_dwHostWord;      ///< the host's; left unset, never read by the library
-    std::int32_t m_nType;            ///< kind code: 101 line, 102 arc (set by the host); 0 from the constructor
-    std::uint8_t m_bySelect;         ///< selection mark; 0x96 (kSelectedMark) selects a group in a composite; 0 from the constructor
+    std::uint64_t
+        m_qwHostData;  ///< the host's; zeroed by the constructor, never read by the library
+    std::uint32_t m_dwHostWord;  ///< the host's; left unset, never read by the library
+    std::int32_t
+        m_nType;  ///< kind code: 101 line, 102 arc (set by the host); 0 from the constructor
+    std::uint8_t m_bySelect;         ///< selection mark; 0x96 (kSelectedMark) selects a group in a
+                                     ///< composite; 0 from the constructor
     std::uint8_t m_abyHostBytes[7];  ///< the host's; left unset, never read by the library
-    std::uint32_t m_color;           ///< colour word 0x00BBGGRR; a collection may lend its own for one draw call and puts this back
-    float m_fWidth;                  ///< line width in pixels, passed unchanged to glLineWidth; 1.0 from the constructor
+    std::uint32_t m_color;  ///< colour word 0x00BBGGRR; a collection may lend its own for one draw
+                            ///< call and puts this back
+    float m_fWidth;         ///< line width in pixels, passed unchanged to glLineWidth; 1.0 from the
+                            ///< constructor
 
 protected:
     /// \brief The record of the base class: CObject's.

@@ -88,7 +88,8 @@ public:
     /// \return the length, world units
     double GetLength() const;
 
-    CPtrList m_list;    ///< CBaseEl* entries in path order, owned by the composite; the CCurveGroop ones make the path
+    CPtrList m_list;    ///< CBaseEl* entries in path order, owned by the composite; the CCurveGroop
+                        ///< ones make the path
     EncircleBox m_box;  ///< the box GetBox() last computed; quillform::EmptyBox() until then
 
 protected:

@@ -26,29 +26,29 @@
 #pragma once
 
 #if defined(_WIN32)
-#  if defined(QUILLFORM_FRAMEWORK_BUILD)
-#    define QUILLFORM_FRAMEWORK_API __declspec(dllexport)
-#  else
-#    define QUILLFORM_FRAMEWORK_API __declspec(dllimport)
-#  endif
-#  if defined(QUILLFORM_MODULE_BUILD)
-#    define QUILLFORM_API __declspec(dllexport)
-#  else
-#    define QUILLFORM_API __declspec(dllimport)
-#  endif
+#if defined(QUILLFORM_FRAMEWORK_BUILD)
+#define QUILLFORM_FRAMEWORK_API __declspec(dllexport)
+#else
+#define QUILLFORM_FRAMEWORK_API __declspec(dllimport)
+#endif
+#if defined(QUILLFORM_MODULE_BUILD)
+#define QUILLFORM_API __declspec(dllexport)
+#else
+#define QUILLFORM_API __declspec(dllimport)
+#endif
 #else
 /// \brief Marks what the framework library (quillform_framework) exports:
 /// dllexport while it builds and dllimport for its users on Windows,
 /// default visibility elsewhere.
-#  define QUILLFORM_FRAMEWORK_API __attribute__((visibility("default")))
+#define QUILLFORM_FRAMEWORK_API __attribute__((visibility("default")))
 /// \brief Marks what the module (quillform) exports by name: its six
 /// classes and QuillformOrdinal(). dllexport while it builds and dllimport
 /// for hosts on Windows, default visibility elsewhere.
-#  define QUILLFORM_API __attribute__((visibility("default")))
+#define QUILLFORM_API __attribute__((visibility("default")))
 #endif
 
 #if defined(_WIN32)
-#  define QUILLFORM_CDECL __cdecl
+#define QUILLFORM_CDECL __cdecl
 #else
 /// \brief The calling convention of the twenty numbered functions and of
 /// QuillformOrdinal(): plain C, __cdecl (the caller removes the arguments).
@@ -56,5 +56,5 @@
 /// Stated so that a 32-bit Windows host compiled with another default
 /// (/Gz, /Gr, /Gv) still calls them right; x64 and Linux have a single
 /// convention, and the macro is empty outside Windows.
-#  define QUILLFORM_CDECL
+#define QUILLFORM_CDECL
 #endif

@@ -70,12 +70,13 @@ QUILLFORM_FRAMEWORK_API void* AfxAllocMemory(std::size_t nSize) noexcept;
 /// FromName() while the module is loaded, and creates objects through
 /// CreateObject() without linking the module.
 struct QUILLFORM_FRAMEWORK_API CRuntimeClass {
-    const char* m_lpszClassName;            ///< the class's name, "CLine" for CLine
-    int m_nObjectSize;                      ///< sizeof one object of the class, bytes
-    unsigned int m_wSchema;                 ///< schema number: 1 for the module's classes, 0xFFFF for the framework's
+    const char* m_lpszClassName;  ///< the class's name, "CLine" for CLine
+    int m_nObjectSize;            ///< sizeof one object of the class, bytes
+    unsigned int
+        m_wSchema;  ///< schema number: 1 for the module's classes, 0xFFFF for the framework's
     CObject* (*m_pfnCreateObject)();        ///< the factory, or null for a class that has none
     CRuntimeClass* (*m_pfnGetBaseClass)();  ///< the base class's record, or null at the root
-    CRuntimeClass* m_pNextClass;            ///< the next record of the registration list; the framework's
+    CRuntimeClass* m_pNextClass;  ///< the next record of the registration list; the framework's
 
     /// \brief A new object of the class through its factory.
     /// \return the object, which the caller owns and deletes; null when the
@@ -164,10 +165,10 @@ protected:
 
 /// \brief The registration lists of the current module.
 struct AFX_MODULE_STATE {
-    CRuntimeClass* m_classList;      ///< registered classes, newest first, linked through m_pNextClass
-    void* m_factoryList;             ///< object factories (this framework registers none)
-    CRuntimeClass* m_pClassInit;     ///< m_classList as it was before a module's own registration
-    void* m_pFactoryInit;            ///< m_factoryList likewise
+    CRuntimeClass* m_classList;   ///< registered classes, newest first, linked through m_pNextClass
+    void* m_factoryList;          ///< object factories (this framework registers none)
+    CRuntimeClass* m_pClassInit;  ///< m_classList as it was before a module's own registration
+    void* m_pFactoryInit;         ///< m_factoryList likewise
     CDynLinkLibrary* m_libraryList;  ///< live extension-module registrations, newest first
 };
 
@@ -184,10 +185,10 @@ QUILLFORM_FRAMEWORK_API void AfxClassInit(CRuntimeClass* pNewClass);
 /// \brief A module's membership record, zero before the first
 /// AfxInitExtensionModule().
 struct AFX_EXTENSION_MODULE {
-    bool bInitialized;                ///< true once AfxInitExtensionModule() has accepted the module
-    HINSTANCE hModule;                ///< the module's instance handle
+    bool bInitialized;  ///< true once AfxInitExtensionModule() has accepted the module
+    HINSTANCE hModule;  ///< the module's instance handle
     CRuntimeClass* pFirstSharedClass;  ///< the classes the module registered
-    void* pFirstSharedFactory;        ///< its factories
+    void* pFirstSharedFactory;         ///< its factories
 };
 
 /// \brief Makes \p state the record of a loaded module.

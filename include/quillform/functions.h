@@ -332,7 +332,8 @@ QUILLFORM_API void* QUILLFORM_CDECL QuillformOrdinal(unsigned ordinal);
 ///        (absolute, not scaled by the entries) or det m is NaN
 /// \param m 16 doubles, only read
 /// \return \p in
-/* 20 */ const point* QUILLFORM_CDECL InvTransformPoint(const point* in, point* out, const double* m);
+/* 20 */ const point* QUILLFORM_CDECL InvTransformPoint(const point* in, point* out,
+                                                        const double* m);
 
 /// @}
 

@@ -65,7 +65,8 @@ public:
     ///         infinite points)
     int PtOnLine(const point* pt) const;
 
-    std::uint8_t m_bGroupColor;  ///< nonzero: a curve group lends its colour while this line draws; 0 from the constructor
+    std::uint8_t m_bGroupColor;  ///< nonzero: a curve group lends its colour while this line draws;
+                                 ///< 0 from the constructor
     point m_ptEnd;               ///< end point, world units (before the start in the record)
     point m_ptStart;             ///< start point, world units
 

@@ -40,7 +40,10 @@ struct Rng {
     }
     double Unit() { return static_cast<double>(Next() >> 11) * 0x1p-53; }
     double Uniform(double a, double b) { return a + (b - a) * Unit(); }
-    int Int(int a, int b) { return a + static_cast<int>(Next() % static_cast<std::uint64_t>(b - a + 1)); }
+    int Int(int a, int b)
+    {
+        return a + static_cast<int>(Next() % static_cast<std::uint64_t>(b - a + 1));
+    }
     double Bits()
     {
         const std::uint64_t b = Next();
@@ -221,14 +224,42 @@ void Check(Fn fn, double y, double x, bool alsoSlow, Stats& s)
 std::vector<double> SpecialValues()
 {
     const double inf = std::numeric_limits<double>::infinity();
-    std::vector<double> v = {0.0, 0x1p-1074, 0x1p-1060, 0x0.fffffffffffffp-1022, 0x1p-1022,
-                             0x1p-60, 0x1p-56, 0x1.fffffffffffffp-27, 0x1p-26, 0x1p-27,
-                             0x1.921fb54442d18p-1, 0x1.921fb54442d19p-1, 0.5, 1.0,
-                             0x1.fffffffffffffp-1, 0x1.ffffffffffffep-1, 0x1.921fb54442d18p+0,
-                             0x1.921fb54442d18p+1, 0x1.921fb54442d18p+2, 6.28318530718, 3.14159265359,
-                             1.570796326795, 10.0, 1e6, 0x1p30, 0x1.fffffffffffffp+29, 1e22,
-                             0x1p52, 0x1p53, 0x1p100, 0x1p500, 0x1p1000, 0x1p1023,
-                             0x1.fffffffffffffp+1023, inf, std::numeric_limits<double>::quiet_NaN()};
+    std::vector<double> v = {0.0,
+                             0x1p-1074,
+                             0x1p-1060,
+                             0x0.fffffffffffffp-1022,
+                             0x1p-1022,
+                             0x1p-60,
+                             0x1p-56,
+                             0x1.fffffffffffffp-27,
+                             0x1p-26,
+                             0x1p-27,
+                             0x1.921fb54442d18p-1,
+                             0x1.921fb54442d19p-1,
+                             0.5,
+                             1.0,
+                             0x1.fffffffffffffp-1,
+                             0x1.ffffffffffffep-1,
+                             0x1.921fb54442d18p+0,
+                             0x1.921fb54442d18p+1,
+                             0x1.921fb54442d18p+2,
+                             6.28318530718,
+                             3.14159265359,
+                             1.570796326795,
+                             10.0,
+                             1e6,
+                             0x1p30,
+                             0x1.fffffffffffffp+29,
+                             1e22,
+                             0x1p52,
+                             0x1p53,
+                             0x1p100,
+                             0x1p500,
+                             0x1p1000,
+                             0x1p1023,
+                             0x1.fffffffffffffp+1023,
+                             inf,
+                             std::numeric_limits<double>::quiet_NaN()};
     const std::size_t n = v.size();
     for (std::size_t i = 0; i < n; ++i) v.push_back(-v[i]);
     return v;
@@ -243,7 +274,8 @@ void RandomArgument(Fn fn, Rng& g, double& y, double& x)
     case kSin:
     case kCos:
         switch (kind) {
-        case 0: case 1: x = g.Bits(); break;
+        case 0:
+        case 1: x = g.Bits(); break;
         case 2: x = g.Uniform(-6.3, 6.3); break;
         case 3: x = g.Uniform(-100.0, 100.0); break;
         case 4: x = g.Uniform(-1e6, 1e6); break;
@@ -259,17 +291,31 @@ void RandomArgument(Fn fn, Rng& g, double& y, double& x)
     case kAcos:
         switch (kind) {
         case 0: x = g.Bits(); break;
-        case 1: case 2: case 3: x = g.Uniform(-1.0, 1.0); break;
-        case 4: case 5: x = g.Scaled(g.Int(-60, -1)); break;
-        case 6: case 7: x = 1.0 - std::ldexp(g.Unit(), -g.Int(0, 53)); break;
+        case 1:
+        case 2:
+        case 3: x = g.Uniform(-1.0, 1.0); break;
+        case 4:
+        case 5: x = g.Scaled(g.Int(-60, -1)); break;
+        case 6:
+        case 7: x = 1.0 - std::ldexp(g.Unit(), -g.Int(0, 53)); break;
         default: x = -(1.0 - std::ldexp(g.Unit(), -g.Int(0, 53))); break;
         }
         return;
     default:
         switch (kind) {
-        case 0: case 1: y = g.Bits(); x = g.Bits(); break;
-        case 2: y = g.Uniform(-10.0, 10.0); x = g.Uniform(-10.0, 10.0); break;
-        case 3: y = g.Scaled(g.Int(-1074, 1023)); x = g.Scaled(g.Int(-1074, 1023)); break;
+        case 0:
+        case 1:
+            y = g.Bits();
+            x = g.Bits();
+            break;
+        case 2:
+            y = g.Uniform(-10.0, 10.0);
+            x = g.Uniform(-10.0, 10.0);
+            break;
+        case 3:
+            y = g.Scaled(g.Int(-1074, 1023));
+            x = g.Scaled(g.Int(-1074, 1023));
+            break;
         case 4:  // ratios toward both extremes
             x = g.Scaled(g.Int(-200, 200));
             y = std::ldexp(x, -g.Int(0, 1100)) * ((g.Next() & 1u) != 0 ? 1.0 : -1.0);
@@ -342,14 +388,17 @@ bool CheckBounds(std::uint64_t count, std::uint64_t seed)
             worst[0] = std::max(worst[0], BoundRatio(v.hi, v.lo, e, err));
         }
         // atan of a double-double in [2^-70, 1].
-        const double hi = i % 4 == 0 ? std::ldexp(1.0 + g.Unit(), -g.Int(1, 70)) : g.Uniform(0x1p-70, 1.0);
+        const double hi =
+            i % 4 == 0 ? std::ldexp(1.0 + g.Unit(), -g.Int(1, 70)) : g.Uniform(0x1p-70, 1.0);
         const double lo = std::ldexp(g.Uniform(-0.5, 0.5), std::ilogb(hi) - 52);
         const quillform::crmath::DD t = quillform::crmath::FastTwoSum(hi, lo);
         mpfr_set_d(x, t.hi, MPFR_RNDN);
         mpfr_add_d(x, x, t.lo, MPFR_RNDN);
         mpfr_atan(e, x, MPFR_RNDN);
         const quillform::crmath::DD q = quillform::crmath::AtanFirstTry(t);
-        worst[1] = std::max(worst[1], BoundRatio(q.hi, q.lo, e, std::fabs(q.hi) * quillform::crmath::kAtanFirstTryError));
+        worst[1] = std::max(
+            worst[1],
+            BoundRatio(q.hi, q.lo, e, std::fabs(q.hi) * quillform::crmath::kAtanFirstTryError));
         double rel;
         const quillform::crmath::DD d = quillform::crmath::AtanDD(t, rel);
         worst[2] = std::max(worst[2], BoundRatio(d.hi, d.lo, e, std::fabs(d.hi) * rel));
@@ -359,14 +408,16 @@ bool CheckBounds(std::uint64_t count, std::uint64_t seed)
             mpfr_set_d(x, 1.0 - z, MPFR_RNDN);
             mpfr_acos(e, x, MPFR_RNDN);
             const quillform::crmath::DD n = quillform::crmath::AcosNearOne(z);
-            worst[3] = std::max(worst[3], BoundRatio(n.hi, n.lo, e,
-                                                     std::fabs(n.hi) * quillform::crmath::kAcosNearOneError));
+            worst[3] = std::max(
+                worst[3],
+                BoundRatio(n.hi, n.lo, e, std::fabs(n.hi) * quillform::crmath::kAcosNearOneError));
         }
         // The arc cosine's table below 15/16: uniform, near the rows' ends
         // (j/128 +- 1/256) and near the region's ends.
-        const double c = i % 3 == 0   ? g.Uniform(-0.9375, 0.9375)
-                         : i % 3 == 1 ? (g.Int(-240, 239) + 0.5) / 256.0 + g.Uniform(-0x1p-20, 0x1p-20)
-                                      : (i % 2 == 0 ? 1.0 : -1.0) * g.Uniform(0.93, 0.9375);
+        const double c = i % 3 == 0 ? g.Uniform(-0.9375, 0.9375)
+                         : i % 3 == 1
+                             ? (g.Int(-240, 239) + 0.5) / 256.0 + g.Uniform(-0x1p-20, 0x1p-20)
+                             : (i % 2 == 0 ? 1.0 : -1.0) * g.Uniform(0.93, 0.9375);
         if (std::fabs(c) < 0.9375) {
             double err;
             const quillform::crmath::DD ac = quillform::crmath::AcosFirstTry(c, err);
@@ -377,9 +428,10 @@ bool CheckBounds(std::uint64_t count, std::uint64_t seed)
         // atan(num/den), the two-argument arc tangent's first try: ratios
         // uniform, near the rows' ends (j/64 +- 1/128) and small.
         const double den = std::ldexp(1.0 + g.Unit(), g.Int(-400, 400));
-        const double ratio = i % 3 == 0   ? g.Unit()
-                             : i % 3 == 1 ? (g.Int(0, 127) + 0.5) / 128.0 + g.Uniform(-0x1p-20, 0x1p-20)
-                                          : std::ldexp(1.0 + g.Unit(), -g.Int(1, 59));
+        const double ratio = i % 3 == 0 ? g.Unit()
+                             : i % 3 == 1
+                                 ? (g.Int(0, 127) + 0.5) / 128.0 + g.Uniform(-0x1p-20, 0x1p-20)
+                                 : std::ldexp(1.0 + g.Unit(), -g.Int(1, 59));
         const double num = std::min(den, den * ratio);
         if (num >= 0x1p-500 && num / den >= 0x1p-60) {
             double rel;
@@ -392,9 +444,10 @@ bool CheckBounds(std::uint64_t count, std::uint64_t seed)
     }
     mpfr_set_emin(emin);
     mpfr_clears(x, e, static_cast<mpfr_ptr>(nullptr));
-    std::printf("error against bound, largest: sin/cos first try %.3g, atan first try %.3g, "
-                "atan double-double %.3g, acos near 1 %.3g, acos table %.3g, atan ratio %.3g\n",
-                worst[0], worst[1], worst[2], worst[3], worst[4], worst[5]);
+    std::printf(
+        "error against bound, largest: sin/cos first try %.3g, atan first try %.3g, "
+        "atan double-double %.3g, acos near 1 %.3g, acos table %.3g, atan ratio %.3g\n",
+        worst[0], worst[1], worst[2], worst[3], worst[4], worst[5]);
     bool ok = true;
     for (double w : worst) ok = ok && w < 0.5;
     return ok;

@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     std::fprintf(out, "const double kPi[2] = {%s, %s};\n", Hex(hi).c_str(), Hex(lo).c_str());
     mpfr_mul_ui(v, pi, 3, MPFR_RNDN);
     mpfr_div_2ui(v, v, 2, MPFR_RNDN);
-    std::fprintf(out, "const double kThreePiOverFour = %s;\n\n", Hex(mpfr_get_d(v, MPFR_RNDN)).c_str());
+    std::fprintf(out, "const double kThreePiOverFour = %s;\n\n",
+                 Hex(mpfr_get_d(v, MPFR_RNDN)).c_str());
 
     mpfr_div_2ui(v, pi, 1, MPFR_RNDN);
     std::fprintf(out, "const std::uint32_t kPiOverTwoFixed[kFixedWords] = %s;\n\n",
@@ -210,7 +211,9 @@ int main(int argc, char** argv)
             for (int n = 1; n <= 14; ++n) {
                 mpfr_div_ui(t, b[n], n + 1, MPFR_RNDN);
                 std::fprintf(out, "%s%s", Hex(mpfr_get_d(t, MPFR_RNDN)).c_str(),
-                             n == 14 ? "},\n" : n % 4 == 0 ? ",\n     " : ", ");
+                             n == 14      ? "},\n"
+                             : n % 4 == 0 ? ",\n     "
+                                          : ", ");
             }
         }
         mpfr_clear(head26);
@@ -252,7 +255,9 @@ int main(int argc, char** argv)
             for (int n = 1; n < 10; ++n) {
                 mpfr_div_ui(t, g[n], n + 1, MPFR_RNDN);
                 std::fprintf(out, "%s%s", Hex(mpfr_get_d(t, MPFR_RNDN)).c_str(),
-                             n == 9 ? "},\n" : n % 4 == 0 ? ",\n     " : ", ");
+                             n == 9       ? "},\n"
+                             : n % 4 == 0 ? ",\n     "
+                                          : ", ");
             }
         }
         mpfr_clear(head26);

@@ -59,10 +59,11 @@ std::vector<BadCase> Cases()
         };
     };
     return {
-        {"knots that decrease", spline([](SplineData& s) { s.knots[4] = 1.5; }), Reason::KnotsDecrease},
-        {"knot count off by one", spline([](SplineData& s) { s.knots.pop_back(); }), Reason::KnotCount},
-        {"fewer control points than the degree needs",
-         spline([](SplineData& s) {
+        {"knots that decrease", spline([](SplineData& s) { s.knots[4] = 1.5; }),
+         Reason::KnotsDecrease},
+        {"knot count off by one", spline([](SplineData& s) { s.knots.pop_back(); }),
+         Reason::KnotCount},
+        {"fewer control points than the degree needs", spline([](SplineData& s) {
              s.control.resize(3);
              s.knots = {0, 0, 0, 0, 1, 1, 1};
          }),
@@ -74,17 +75,32 @@ std::vector<BadCase> Cases()
          Reason::TooFewPoints},
         {"degree 0", spline([](SplineData& s) { s.degree = 0; }), Reason::BadDegree},
         {"degree 40", spline([](SplineData& s) { s.degree = 40; }), Reason::BadDegree},
-        {"zero weight", spline([](SplineData& s) { s.weights = {1, 1, 0, 1, 1}; }), Reason::BadWeight},
-        {"negative weight", spline([](SplineData& s) { s.weights = {1, -2, 1, 1, 1}; }), Reason::BadWeight},
-        {"NaN weight", spline([](SplineData& s) { s.weights = {1, kNaN, 1, 1, 1}; }), Reason::BadWeight},
-        {"weight count off", spline([](SplineData& s) { s.weights = {1, 1}; }), Reason::BadWeight},
-        {"NaN control point", spline([](SplineData& s) { s.control[2].y = kNaN; }), Reason::NotFinite},
-        {"infinite control point", spline([](SplineData& s) { s.control[1].z = kInf; }), Reason::NotFinite},
-        {"huge control point", spline([](SplineData& s) { s.control[1].x = 1e300; }), Reason::NotFinite},
+        {"zero weight", spline([](SplineData& s) {
+             s.weights = {1, 1, 0, 1, 1};
+         }),
+         Reason::BadWeight},
+        {"negative weight", spline([](SplineData& s) {
+             s.weights = {1, -2, 1, 1, 1};
+         }),
+         Reason::BadWeight},
+        {"NaN weight", spline([](SplineData& s) {
+             s.weights = {1, kNaN, 1, 1, 1};
+         }),
+         Reason::BadWeight},
+        {"weight count off", spline([](SplineData& s) {
+             s.weights = {1, 1};
+         }),
+         Reason::BadWeight},
+        {"NaN control point", spline([](SplineData& s) { s.control[2].y = kNaN; }),
+         Reason::NotFinite},
+        {"infinite control point", spline([](SplineData& s) { s.control[1].z = kInf; }),
+         Reason::NotFinite},
+        {"huge control point", spline([](SplineData& s) { s.control[1].x = 1e300; }),
+         Reason::NotFinite},
         {"NaN knot", spline([](SplineData& s) { s.knots[4] = kNaN; }), Reason::NotFinite},
-        {"all knots equal", spline([](SplineData& s) { s.knots.assign(9, 2.0); }), Reason::EmptyDomain},
-        {"interior knot above the degree",
-         spline([](SplineData& s) {
+        {"all knots equal", spline([](SplineData& s) { s.knots.assign(9, 2.0); }),
+         Reason::EmptyDomain},
+        {"interior knot above the degree", spline([](SplineData& s) {
              s.control.resize(8);
              s.knots = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
          }),
@@ -106,29 +122,37 @@ std::vector<BadCase> Cases()
              s.knots.assign(1000004, 0.0);
          }),
          Reason::TooManyPoints},
-        {"ellipse ratio 0", ellipse([](quillfit::EllipseData& e) { e.ratio = 0; }), Reason::BadRatio},
-        {"ellipse ratio above 1", ellipse([](quillfit::EllipseData& e) { e.ratio = 1.5; }), Reason::BadRatio},
-        {"ellipse ratio NaN", ellipse([](quillfit::EllipseData& e) { e.ratio = kNaN; }), Reason::NotFinite},
+        {"ellipse ratio 0", ellipse([](quillfit::EllipseData& e) { e.ratio = 0; }),
+         Reason::BadRatio},
+        {"ellipse ratio above 1", ellipse([](quillfit::EllipseData& e) { e.ratio = 1.5; }),
+         Reason::BadRatio},
+        {"ellipse ratio NaN", ellipse([](quillfit::EllipseData& e) { e.ratio = kNaN; }),
+         Reason::NotFinite},
         {"ellipse of no major axis", ellipse([](quillfit::EllipseData& e) { e.majorAxis = {}; }),
          Reason::ZeroAxis},
-        {"ellipse major axis along its normal",
-         ellipse([](quillfit::EllipseData& e) { e.majorAxis = {0, 0, 5}; }), Reason::ZeroAxis},
+        {"ellipse major axis along its normal", ellipse([](quillfit::EllipseData& e) {
+             e.majorAxis = {0, 0, 5};
+         }),
+         Reason::ZeroAxis},
         {"ellipse normal of no length", ellipse([](quillfit::EllipseData& e) { e.normal = {}; }),
          Reason::ZeroAxis},
         {"ellipse infinite centre", ellipse([](quillfit::EllipseData& e) { e.center.x = kInf; }),
          Reason::NotFinite},
         {"ellipse NaN parameter", ellipse([](quillfit::EllipseData& e) { e.endParam = kNaN; }),
          Reason::NotFinite},
-        {"arc of radius 0", [] {
+        {"arc of radius 0",
+         [] {
              quillfit::ArcData a;
              a.normal = {0, 1, 1};
              return quillfit::FitArc(a, 1e-3);
          },
          Reason::ZeroAxis},
         {"tolerance 0", [] { return quillfit::FitEllipse(Ellipse(), 0.0); }, Reason::BadTolerance},
-        {"tolerance negative", [] { return quillfit::FitEllipse(Ellipse(), -1.0); }, Reason::BadTolerance},
+        {"tolerance negative", [] { return quillfit::FitEllipse(Ellipse(), -1.0); },
+         Reason::BadTolerance},
         {"tolerance NaN", [] { return quillfit::FitSpline(Cubic(), kNaN); }, Reason::BadTolerance},
-        {"tolerance infinite", [] { return quillfit::FitSpline(Cubic(), kInf); }, Reason::BadTolerance},
+        {"tolerance infinite", [] { return quillfit::FitSpline(Cubic(), kInf); },
+         Reason::BadTolerance},
     };
 }
 

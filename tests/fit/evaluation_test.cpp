@@ -26,20 +26,32 @@ std::vector<SplineCase> Splines()
 {
     const double w = std::sqrt(0.5);
     return {
-        {"clamped cubic", 3, {{0, 0, 0}, {1, 3, 0}, {4, 4, 0}, {6, 1, 0}, {8, 2, 0}, {9, 5, 0}},
-         {0, 0, 0, 0, 0.3, 0.7, 1, 1, 1, 1}, {}},
-        {"unclamped uniform cubic", 3,
+        {"clamped cubic",
+         3,
+         {{0, 0, 0}, {1, 3, 0}, {4, 4, 0}, {6, 1, 0}, {8, 2, 0}, {9, 5, 0}},
+         {0, 0, 0, 0, 0.3, 0.7, 1, 1, 1, 1},
+         {}},
+        {"unclamped uniform cubic",
+         3,
          {{0, 0, 0}, {2, 3, 0}, {5, 3, 0}, {7, 0, 0}, {5, -3, 0}, {2, -3, 0}},
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
-        {"double interior knot", 3,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {}},
+        {"double interior knot",
+         3,
          {{0, 0, 0}, {1, 2, 0}, {3, 3, 0}, {4, 1, 0}, {6, 0, 0}, {7, 2, 0}, {9, 2, 0}},
-         {0, 0, 0, 0, 1, 2, 2, 3, 3, 3, 3}, {}},
-        {"rational quadratic", 2, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {-1, 1, 0}, {-1, 0, 0}},
-         {0, 0, 0, 1, 1, 2, 2, 2}, {1, w, 1, w, 1}},
+         {0, 0, 0, 0, 1, 2, 2, 3, 3, 3, 3},
+         {}},
+        {"rational quadratic",
+         2,
+         {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {-1, 1, 0}, {-1, 0, 0}},
+         {0, 0, 0, 1, 1, 2, 2, 2},
+         {1, w, 1, w, 1}},
         {"degree 1", 1, {{0, 0, 0}, {2, 1, 0}, {3, 3, 0}}, {0, 0, 0.25, 1, 1}, {}},
-        {"rational quintic", 5,
+        {"rational quintic",
+         5,
          {{0, 0, 0}, {1, 2, 0}, {2, 3, 0}, {4, 3, 0}, {5, 1, 0}, {6, -1, 0}, {8, 0, 0}},
-         {0, 0, 0, 0, 0, 0, 0.5, 1, 1, 1, 1, 1, 1}, {1, 0.5, 2, 1, 3, 0.7, 1}},
+         {0, 0, 0, 0, 0, 0, 0.5, 1, 1, 1, 1, 1, 1},
+         {1, 0.5, 2, 1, 3, 0.7, 1}},
     };
 }
 
@@ -65,7 +77,8 @@ TEST(SplineEvaluation, PointsMatchTheRecursiveDefinitionAndDerivativesTheirDiffe
             while (k + 2 < breaks.size() && t >= breaks[k + 1]) ++k;
             Vec2 p, d;
             curve.Eval(t, breaks[k], breaks[k + 1], &p, &d);
-            const Vec2 ref = quillfit::Flat(SplinePoint(s.degree, s.control, s.knots, s.weights, t));
+            const Vec2 ref =
+                quillfit::Flat(SplinePoint(s.degree, s.control, s.knots, s.weights, t));
             EXPECT_NEAR(p.x, ref.x, 1e-12 * 10);
             EXPECT_NEAR(p.y, ref.y, 1e-12 * 10);
             // Central differences away from the knots, where the curve may
@@ -73,8 +86,10 @@ TEST(SplineEvaluation, PointsMatchTheRecursiveDefinitionAndDerivativesTheirDiffe
             bool nearKnot = false;
             for (double u : s.knots) nearKnot |= std::fabs(u - t) < 4 * h;
             if (nearKnot) continue;
-            const Vec2 f = quillfit::Flat(SplinePoint(s.degree, s.control, s.knots, s.weights, t + h));
-            const Vec2 g = quillfit::Flat(SplinePoint(s.degree, s.control, s.knots, s.weights, t - h));
+            const Vec2 f =
+                quillfit::Flat(SplinePoint(s.degree, s.control, s.knots, s.weights, t + h));
+            const Vec2 g =
+                quillfit::Flat(SplinePoint(s.degree, s.control, s.knots, s.weights, t - h));
             const Vec2 diff = (0.5 / h) * (f - g);
             EXPECT_NEAR(d.x, diff.x, 1e-5 * (1 + std::fabs(diff.x)));
             EXPECT_NEAR(d.y, diff.y, 1e-5 * (1 + std::fabs(diff.y)));
@@ -99,9 +114,12 @@ TEST(SplineEvaluation, RationalQuadraticArcsLieOnTheirCircle)
 TEST(SplineEvaluation, CornerKnotIsABreakWithOneSidedDerivatives)
 {
     // Triple knot at 1 in a cubic: a corner at control point 3.
-    const SplineCase s{"corner", 3,
-                       {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}, {4, 2, 0}, {5, 2, 0}, {6, 0, 0}},
-                       {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2}, {}};
+    const SplineCase s{
+        "corner",
+        3,
+        {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}, {4, 2, 0}, {5, 2, 0}, {6, 0, 0}},
+        {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2},
+        {}};
     const quillfit::NurbsCurve curve = Make(s);
     const std::vector<double> breaks = curve.Breaks();
     ASSERT_EQ(breaks, (std::vector<double>{0, 1, 2}));

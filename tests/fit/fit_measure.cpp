@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-
 namespace fittest {
 
 using quillfit::Vec2;
@@ -38,8 +37,10 @@ public:
         cell_ = std::max({x1 - x0, y1 - y0, 1e-300}) / kCells;
         cells_.resize(kCells * kCells);
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-            const int ca = Cx(std::min(pts[i].x, pts[i + 1].x)), cb = Cx(std::max(pts[i].x, pts[i + 1].x));
-            const int ra = Cy(std::min(pts[i].y, pts[i + 1].y)), rb = Cy(std::max(pts[i].y, pts[i + 1].y));
+            const int ca = Cx(std::min(pts[i].x, pts[i + 1].x)),
+                      cb = Cx(std::max(pts[i].x, pts[i + 1].x));
+            const int ra = Cy(std::min(pts[i].y, pts[i + 1].y)),
+                      rb = Cy(std::max(pts[i].y, pts[i + 1].y));
             for (int c = ca; c <= cb; ++c)
                 for (int r = ra; r <= rb; ++r) cells_[r * kCells + c].push_back(i);
         }
@@ -67,8 +68,14 @@ public:
 
 private:
     static constexpr int kCells = 128;
-    int Cx(double x) const { return std::clamp(static_cast<int>((x - x0_) / cell_), 0, kCells - 1); }
-    int Cy(double y) const { return std::clamp(static_cast<int>((y - y0_) / cell_), 0, kCells - 1); }
+    int Cx(double x) const
+    {
+        return std::clamp(static_cast<int>((x - x0_) / cell_), 0, kCells - 1);
+    }
+    int Cy(double y) const
+    {
+        return std::clamp(static_cast<int>((y - y0_) / cell_), 0, kCells - 1);
+    }
 
     const std::vector<Vec2>& pts_;
     double x0_ = 0.0, y0_ = 0.0, cell_ = 1.0;

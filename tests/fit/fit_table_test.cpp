@@ -110,7 +110,9 @@ CurveCase SplineCase(const std::string& name, int degree, std::vector<Vec3> cont
     CurveCase k;
     k.name = name;
     k.fit = [d](double tol) { return quillfit::FitSpline(d, tol); };
-    k.at = [=](double t) { return quillfit::Flat(SplinePoint(degree, control, knots, weights, t)); };
+    k.at = [=](double t) {
+        return quillfit::Flat(SplinePoint(degree, control, knots, weights, t));
+    };
     k.t0 = knots[static_cast<std::size_t>(degree)];
     k.t1 = knots[control.size()];
     double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
@@ -169,16 +171,31 @@ std::vector<CurveCase> Table()
     t.push_back(EllipseCase("ellipse in a tilted plane", {3, 4, 5},
                             40.0 * Unit3(quillfit::Cross(n, {1, 0, 0})), n, 0.7, 0, 0));
     t.push_back(EllipseCase("ellipse of ratio 1", {2, 2, 0}, {25, 0, 0}, z, 1.0, 0, 0, 1));
-    t.push_back(EllipseCase("half of an ellipse of ratio 1", {2, 2, 0}, {0, 25, 0}, z, 1.0, 0, kPi, 1));
+    t.push_back(
+        EllipseCase("half of an ellipse of ratio 1", {2, 2, 0}, {0, 25, 0}, z, 1.0, 0, kPi, 1));
     t.push_back(ArcCase("tilted circle", {5, -3, 2}, 20, {0.3, -0.4, 0.866}, 0, 360, true));
     t.push_back(ArcCase("tilted arc", {1, 2, 3}, 15, {-0.6, 0.1, 0.5}, 30, 250, false));
     t.push_back(SplineCase("clamped cubic spline", 3,
-                           {{0, 0, 0}, {10, 20, 0}, {25, 25, 0}, {40, -5, 0}, {55, 10, 0},
-                            {60, 30, 0}, {80, 35, 0}, {90, 0, 0}},
+                           {{0, 0, 0},
+                            {10, 20, 0},
+                            {25, 25, 0},
+                            {40, -5, 0},
+                            {55, 10, 0},
+                            {60, 30, 0},
+                            {80, 35, 0},
+                            {90, 0, 0}},
                            {0, 0, 0, 0, 1, 2, 3.5, 4, 5, 5, 5, 5}));
     t.push_back(SplineCase("clamped quintic spline", 5,
-                           {{0, 0, 0}, {5, 15, 0}, {15, 20, 0}, {30, 10, 0}, {35, -10, 0},
-                            {50, -15, 0}, {60, 0, 0}, {65, 20, 0}, {80, 25, 0}, {95, 5, 0}},
+                           {{0, 0, 0},
+                            {5, 15, 0},
+                            {15, 20, 0},
+                            {30, 10, 0},
+                            {35, -10, 0},
+                            {50, -15, 0},
+                            {60, 0, 0},
+                            {65, 20, 0},
+                            {80, 25, 0},
+                            {95, 5, 0}},
                            {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5}));
     const double w = std::sqrt(0.5), r = 12;
     CurveCase half = SplineCase("rational half circle", 2,
@@ -186,32 +203,42 @@ std::vector<CurveCase> Table()
                                 {0, 0, 0, 0.5, 0.5, 1, 1, 1}, {1, w, 1, w, 1});
     half.circle = 2;
     t.push_back(half);
-    t.push_back(SplineCase("rational cubic spline", 3,
-                           {{0, 0, 0}, {10, 30, 0}, {30, 30, 0}, {40, 0, 0}, {60, -10, 0},
-                            {70, 20, 0}},
-                           {0, 0, 0, 0, 1, 3, 4, 4, 4, 4}, {1, 2, 0.5, 1, 3, 1}));
+    t.push_back(
+        SplineCase("rational cubic spline", 3,
+                   {{0, 0, 0}, {10, 30, 0}, {30, 30, 0}, {40, 0, 0}, {60, -10, 0}, {70, 20, 0}},
+                   {0, 0, 0, 0, 1, 3, 4, 4, 4, 4}, {1, 2, 0.5, 1, 3, 1}));
     // Uniform knots with the first three control points repeated at the end.
     CurveCase periodic = SplineCase("closed periodic cubic spline", 3,
-                                    {{0, 0, 0}, {20, -5, 0}, {35, 10, 0}, {30, 30, 0}, {10, 35, 0},
-                                     {-5, 20, 0}, {-10, 5, 0}, {0, 0, 0}, {20, -5, 0}, {35, 10, 0}},
+                                    {{0, 0, 0},
+                                     {20, -5, 0},
+                                     {35, 10, 0},
+                                     {30, 30, 0},
+                                     {10, 35, 0},
+                                     {-5, 20, 0},
+                                     {-10, 5, 0},
+                                     {0, 0, 0},
+                                     {20, -5, 0},
+                                     {35, 10, 0}},
                                     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
     periodic.closed = true;
     t.push_back(periodic);
     t.push_back(SplineCase("spline in 3-D seen from above", 3,
                            {{0, 0, 0}, {10, 10, 30}, {20, -10, -20}, {30, 5, 50}, {40, 0, 0}},
                            {0, 0, 0, 0, 0.4, 1, 1, 1, 1}));
-    CurveCase poly = SplineCase("degree 1 spline", 1, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {20, 15, 0}},
-                                {0, 0, 1, 2, 3, 3});
+    CurveCase poly =
+        SplineCase("degree 1 spline", 1, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {20, 15, 0}},
+                   {0, 0, 1, 2, 3, 3});
     poly.corners = {{10, 0}, {10, 10}};
     t.push_back(poly);
-    CurveCase corner = SplineCase("cubic spline with a corner (knot of multiplicity 3)", 3,
-                                  {{0, 0, 0}, {10, 10, 0}, {20, 10, 0}, {30, 0, 0}, {40, 15, 0},
-                                   {50, 15, 0}, {60, 0, 0}},
-                                  {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2});
+    CurveCase corner = SplineCase(
+        "cubic spline with a corner (knot of multiplicity 3)", 3,
+        {{0, 0, 0}, {10, 10, 0}, {20, 10, 0}, {30, 0, 0}, {40, 15, 0}, {50, 15, 0}, {60, 0, 0}},
+        {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2});
     corner.corners = {{30, 0}};
     t.push_back(corner);
     const Vec3 ts{1, 1, 0}, te{1, -2, 0};
-    const std::vector<Vec3> fp{{0, 0, 0}, {10, 8, 0}, {25, 10, 0}, {30, -5, 0}, {45, -8, 0}, {60, 5, 0}};
+    const std::vector<Vec3> fp{{0, 0, 0},   {10, 8, 0},  {25, 10, 0},
+                               {30, -5, 0}, {45, -8, 0}, {60, 5, 0}};
     t.push_back(FitPointCase("fit-point spline with end tangents", fp, &ts, &te));
     t.push_back(FitPointCase("fit-point spline with free ends", fp, nullptr, nullptr));
     return t;
@@ -300,7 +327,8 @@ TEST_P(FitTable, WithinToleranceBothWaysTangentAtJointsAndFewPieces)
 INSTANTIATE_TEST_SUITE_P(Curves, FitTable, ::testing::ValuesIn(Table()),
                          [](const ::testing::TestParamInfo<CurveCase>& info) {
                              std::string s;
-                             for (char c : info.param.name) s += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : info.param.name)
+                                 s += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return s;
                          });
 

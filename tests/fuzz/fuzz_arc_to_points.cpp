@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every point is readable; the inner ones carry the start point's z.
     double sum = 0.0;
     for (int i = 0; i <= count; ++i) sum += pts[i].x + pts[i].y + pts[i].z;
-    for (int i = 1; i < count; ++i) QF_CHECK(qffuzz::SameBits(&pts[i].z, &arc.m_ptStart.z, sizeof(double)));
+    for (int i = 1; i < count; ++i)
+        QF_CHECK(qffuzz::SameBits(&pts[i].z, &arc.m_ptStart.z, sizeof(double)));
     volatile double sink = sum;
     (void)sink;
     ::operator delete(pts);

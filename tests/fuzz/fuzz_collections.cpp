@@ -85,8 +85,8 @@ CBaseEl* NewMember(std::uint8_t what, Input& in)
 
 struct Script {
     CCurveCmp* cmp = nullptr;
-    std::vector<CCurveGroop*> inCmp;   // the composite's entries, in order
-    std::vector<CCurveGroop*> loose;   // groups still with the caller
+    std::vector<CCurveGroop*> inCmp;  // the composite's entries, in order
+    std::vector<CCurveGroop*> loose;  // groups still with the caller
 
     CCurveGroop* CurrentGroup()
     {
@@ -229,7 +229,8 @@ struct Script {
             point first{1.0, 2.0, 3.0}, last{4.0, 5.0, 6.0};
             cmp->GetFirstPt(&first);
             cmp->GetEndPt(&last);
-            const point wantFirst = inCmp.empty() ? point{0.0, 0.0, 0.0} : EndOf(inCmp.front(), false);
+            const point wantFirst =
+                inCmp.empty() ? point{0.0, 0.0, 0.0} : EndOf(inCmp.front(), false);
             const point wantLast = inCmp.empty() ? point{0.0, 0.0, 0.0} : EndOf(inCmp.back(), true);
             QF_CHECK(qffuzz::SameBits(&first, &wantFirst, sizeof first));
             QF_CHECK(qffuzz::SameBits(&last, &wantLast, sizeof last));
@@ -244,12 +245,11 @@ struct Script {
         case 14:
             if (!inCmp.empty()) {
                 CCurveGroop* g = inCmp[in.Byte() % inCmp.size()];
-                if (g != nullptr) g->m_bySelect = in.Byte() & 1 ? quillform::kSelectedMark : in.Byte();
+                if (g != nullptr)
+                    g->m_bySelect = in.Byte() & 1 ? quillform::kSelectedMark : in.Byte();
             }
             break;
-        default:
-            g_refuse = (in.Byte() & 1) != 0;
-            break;
+        default: g_refuse = (in.Byte() & 1) != 0; break;
         }
     }
 };

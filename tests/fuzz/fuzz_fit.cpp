@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 s.knots.push_back(u);
             }
             if ((in.Byte() & 1) != 0)
-                for (int i = 0; i < n; ++i) s.weights.push_back((in.Byte() & 3) != 0 ? 1.0 + 0.25 * (in.Byte() % 8) : in.Double());
+                for (int i = 0; i < n; ++i)
+                    s.weights.push_back((in.Byte() & 3) != 0 ? 1.0 + 0.25 * (in.Byte() % 8)
+                                                             : in.Double());
         } else {
             for (int i = 0; i < n; ++i) s.fit.push_back(V(in));
             s.hasStartTangent = (in.Byte() & 1) != 0;
@@ -86,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < r.pieces.size(); ++i) {
         const quillfit::Piece& p = r.pieces[i];
         QF_CHECK(quillfit::Finite(p.start) && quillfit::Finite(p.end));
-        if (p.arc) QF_CHECK(quillfit::Finite(p.center) && p.radius > 0.0 && std::isfinite(p.radius));
+        if (p.arc)
+            QF_CHECK(quillfit::Finite(p.center) && p.radius > 0.0 && std::isfinite(p.radius));
         if (i > 0) QF_CHECK(qffuzz::SameBits(&r.pieces[i - 1].end, &p.start, sizeof p.start));
     }
     return 0;

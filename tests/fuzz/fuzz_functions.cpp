@@ -32,9 +32,7 @@ bool IsZero(const point& p)
 void NumberedStep(Input& in)
 {
     switch (in.Byte() % 24) {
-    case 0:
-        qffuzz::SetView(in);
-        break;
+    case 0: qffuzz::SetView(in); break;
     case 1: {
         const point win = in.Point();
         point obj = kSentinel;
@@ -79,9 +77,7 @@ void NumberedStep(Input& in)
         QF_CHECK(angle >= 0.0 && angle <= quillform::PI);
         break;
     }
-    case 8:
-        QF_CHECK(ORD(8, ZeroVectorAngle)() == 1.5707963267948966);
-        break;
+    case 8: QF_CHECK(ORD(8, ZeroVectorAngle)() == 1.5707963267948966); break;
     case 9: {
         const point p = in.Point();
         double m[16];
@@ -174,7 +170,8 @@ void NumberedStep(Input& in)
         const int r = ORD(18, Normalize3)(&spread[5], &spread[1], &spread[3]);
         QF_CHECK(r == 0 || r == 1);
         if (r == 0) QF_CHECK(spread[5] == 0.0 && spread[1] == 0.0 && spread[3] == 0.0);
-        for (int k : {0, 2, 4, 6}) QF_CHECK(qffuzz::SameBits(&spread[k], &before[k], sizeof(double)));
+        for (int k : {0, 2, 4, 6})
+            QF_CHECK(qffuzz::SameBits(&spread[k], &before[k], sizeof(double)));
         break;
     }
     case 19: {

@@ -21,12 +21,12 @@
 namespace qffuzz {
 
 // Stops the run with a message; libFuzzer keeps the input as a crash.
-#define QF_CHECK(cond)                                                                  \
-    do {                                                                                \
-        if (!(cond)) {                                                                  \
+#define QF_CHECK(cond)                                                                    \
+    do {                                                                                  \
+        if (!(cond)) {                                                                    \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                               \
-        }                                                                               \
+            std::abort();                                                                 \
+        }                                                                                 \
     } while (0)
 
 class Input {
@@ -53,16 +53,48 @@ public:
     // small multiple of 1/4, so that geometry that meets itself is common.
     double Double()
     {
-        static const double kSpecial[] = {
-            0.0, -0.0, 1.0, -1.0, 2.0, 0.5,
-            std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
-            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-            std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
-            DBL_MIN, DBL_MAX, -DBL_MAX, DBL_EPSILON,
-            1e-9, -1e-9, 1e-5, -1e-5, 1e-10, 1e-15, 1e-12, 1e300, -1e300, 1e-300,
-            3.14159265359, 6.28318530718, 1.570796326795, 3.141592653589793,
-            -3.141592653589793, 6.283185307179586, 1.5707963267948966, 999.0, 1000.0,
-            2147483648.0, 1e6, 1e-6, 0.1, 20.0, 800.0, 600.0};
+        static const double kSpecial[] = {0.0,
+                                          -0.0,
+                                          1.0,
+                                          -1.0,
+                                          2.0,
+                                          0.5,
+                                          std::numeric_limits<double>::quiet_NaN(),
+                                          -std::numeric_limits<double>::quiet_NaN(),
+                                          std::numeric_limits<double>::infinity(),
+                                          -std::numeric_limits<double>::infinity(),
+                                          std::numeric_limits<double>::denorm_min(),
+                                          -std::numeric_limits<double>::denorm_min(),
+                                          DBL_MIN,
+                                          DBL_MAX,
+                                          -DBL_MAX,
+                                          DBL_EPSILON,
+                                          1e-9,
+                                          -1e-9,
+                                          1e-5,
+                                          -1e-5,
+                                          1e-10,
+                                          1e-15,
+                                          1e-12,
+                                          1e300,
+                                          -1e300,
+                                          1e-300,
+                                          3.14159265359,
+                                          6.28318530718,
+                                          1.570796326795,
+                                          3.141592653589793,
+                                          -3.141592653589793,
+                                          6.283185307179586,
+                                          1.5707963267948966,
+                                          999.0,
+                                          1000.0,
+                                          2147483648.0,
+                                          1e6,
+                                          1e-6,
+                                          0.1,
+                                          20.0,
+                                          800.0,
+                                          600.0};
         const std::uint8_t tag = Byte();
         if (tag < 0x80) return Raw<double>();
         if (tag < 0xC0) return kSpecial[(tag - 0x80u) % (sizeof kSpecial / sizeof kSpecial[0])];
@@ -120,6 +152,9 @@ inline void SetView(Input& in)
     }
 }
 
-inline bool SameBits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+inline bool SameBits(const void* a, const void* b, std::size_t n)
+{
+    return std::memcmp(a, b, n) == 0;
+}
 
 }  // namespace qffuzz

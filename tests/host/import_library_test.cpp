@@ -127,15 +127,16 @@ void* ByName(unsigned n)
 {
     switch (n) {
 #define QUILLFORM_BY_NAME(number, name, result, params, args) \
-    case number:                                             \
-        return reinterpret_cast<void*>(&name);
+    case number: return reinterpret_cast<void*>(&name);
         QUILLFORM_NUMBERED_FUNCTIONS(QUILLFORM_BY_NAME)
 #undef QUILLFORM_BY_NAME
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
-TEST_F(ImportLibraryView, EachNameLeadsToItsOwnFunction) { qftest::ExpectEachNumberIsItsOwnFunction(&ByName); }
+TEST_F(ImportLibraryView, EachNameLeadsToItsOwnFunction)
+{
+    qftest::ExpectEachNumberIsItsOwnFunction(&ByName);
+}
 
 }  // namespace

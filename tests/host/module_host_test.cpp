@@ -43,9 +43,12 @@ struct ClassCase {
 };
 
 const ClassCase kClasses[] = {
-    {"CBaseEl", sizeof(CBaseEl), "CObject"},       {"CLine", sizeof(CLine), "CBaseEl"},
-    {"CArc", sizeof(CArc), "CBaseEl"},             {"CNPoint", sizeof(CNPoint), "CBaseEl"},
-    {"CCurveGroop", sizeof(CCurveGroop), "CBaseEl"}, {"CCurveCmp", sizeof(CCurveCmp), "CBaseEl"},
+    {"CBaseEl", sizeof(CBaseEl), "CObject"},
+    {"CLine", sizeof(CLine), "CBaseEl"},
+    {"CArc", sizeof(CArc), "CBaseEl"},
+    {"CNPoint", sizeof(CNPoint), "CBaseEl"},
+    {"CCurveGroop", sizeof(CCurveGroop), "CBaseEl"},
+    {"CCurveCmp", sizeof(CCurveCmp), "CBaseEl"},
 };
 
 void* OpenModule()
@@ -57,7 +60,8 @@ void* OpenModule()
 
 TEST(ModuleHost, ClassesAreKnownOnlyWhileTheModuleIsLoaded)
 {
-    for (const ClassCase& c : kClasses) EXPECT_EQ(CRuntimeClass::FromName(c.name), nullptr) << c.name;
+    for (const ClassCase& c : kClasses)
+        EXPECT_EQ(CRuntimeClass::FromName(c.name), nullptr) << c.name;
 
     void* module = OpenModule();
     ASSERT_NE(module, nullptr);
@@ -82,7 +86,8 @@ TEST(ModuleHost, ClassesAreKnownOnlyWhileTheModuleIsLoaded)
     EXPECT_EQ(CRuntimeClass::FromName("CNoSuchClass"), nullptr);
 
     ASSERT_EQ(dlclose(module), 0);
-    for (const ClassCase& c : kClasses) EXPECT_EQ(CRuntimeClass::FromName(c.name), nullptr) << c.name;
+    for (const ClassCase& c : kClasses)
+        EXPECT_EQ(CRuntimeClass::FromName(c.name), nullptr) << c.name;
 }
 
 #ifdef _WIN32

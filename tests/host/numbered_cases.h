@@ -90,7 +90,8 @@ inline void ExpectEachNumberIsItsOwnFunction(Resolver resolve)
         // cos 60°: distances 1 and 1, the angle pi/3.
         const point u{1.0, 0.0, 0.0};
         const point w{0.5, std::sqrt(0.75), 0.0};
-        EXPECT_NEAR(ByNumber<Measure>(resolve, 7)(&u, &w), 1.0471975511965979, 1e-15) << "7 VectorAngle";
+        EXPECT_NEAR(ByNumber<Measure>(resolve, 7)(&u, &w), 1.0471975511965979, 1e-15)
+            << "7 VectorAngle";
     }
     EXPECT_EQ(ByNumber<double()>(resolve, 8)(), 1.5707963267948966) << "8 ZeroVectorAngle";
     // Scale 2, 4, 8, then move by (1, 2, 3): exact both ways.
@@ -99,7 +100,9 @@ inline void ExpectEachNumberIsItsOwnFunction(Resolver resolve)
         SCOPED_TRACE("9 TransformPoint");
         const point in{1.0, 1.0, 1.0};
         point out{};
-        EXPECT_EQ(ByNumber<const point*(const point*, const double*, point*)>(resolve, 9)(&in, m, &out), &in);
+        EXPECT_EQ(
+            ByNumber<const point*(const point*, const double*, point*)>(resolve, 9)(&in, m, &out),
+            &in);
         ExpectPoint(out, 3.0, 6.0, 11.0);
     }
     {
@@ -152,7 +155,9 @@ inline void ExpectEachNumberIsItsOwnFunction(Resolver resolve)
     }
     {
         const point ta{0, 0, 0}, tb{4, 0, 0}, tc{0, 3, 0};
-        EXPECT_EQ(ByNumber<double(const point*, const point*, const point*)>(resolve, 14)(&ta, &tb, &tc), 6.0)
+        EXPECT_EQ(
+            ByNumber<double(const point*, const point*, const point*)>(resolve, 14)(&ta, &tb, &tc),
+            6.0)
             << "14 TriangleArea";
     }
     const point ex{2.0, 0.0, 0.0};
@@ -163,11 +168,14 @@ inline void ExpectEachNumberIsItsOwnFunction(Resolver resolve)
         EXPECT_EQ(ByNumber<UnitOf>(resolve, 15)(&ex, &ey, &out), 1);
         ExpectPoint(out, 0.0, 0.0, 1.0);
     }
-    ExpectPoint(ByNumber<point(point, point)>(resolve, 16)(a, b), -3.0, -4.0, 12.0);  // 16 VectorSub
+    ExpectPoint(ByNumber<point(point, point)>(resolve, 16)(a, b), -3.0, -4.0,
+                12.0);  // 16 VectorSub
     {
         SCOPED_TRACE("17 VectorCross");
         point out{};
-        EXPECT_EQ(ByNumber<const point*(const point*, const point*, point*)>(resolve, 17)(&ex, &ey, &out), &ex);
+        EXPECT_EQ(
+            ByNumber<const point*(const point*, const point*, point*)>(resolve, 17)(&ex, &ey, &out),
+            &ex);
         ExpectPoint(out, 0.0, 0.0, 6.0);
     }
     {
@@ -193,7 +201,9 @@ inline void ExpectEachNumberIsItsOwnFunction(Resolver resolve)
         SCOPED_TRACE("20 InvTransformPoint");
         const point in{3.0, 6.0, 11.0};
         point out{};
-        EXPECT_EQ(ByNumber<const point*(const point*, point*, const double*)>(resolve, 20)(&in, &out, m), &in);
+        EXPECT_EQ(
+            ByNumber<const point*(const point*, point*, const double*)>(resolve, 20)(&in, &out, m),
+            &in);
         ExpectPoint(out, 1.0, 1.0, 1.0);
     }
 }

@@ -24,7 +24,10 @@ std::string GoodDrawing()
 // second point (group 11) is the given text.
 std::string WithLineEndX(const std::string& value)
 {
-    return Dxf().Layer("A", 1).Raw("0\nLINE\n8\nA\n10\n0\n20\n0\n11\n" + value + "\n21\n5\n").Text();
+    return Dxf()
+        .Layer("A", 1)
+        .Raw("0\nLINE\n8\nA\n10\n0\n20\n0\n11\n" + value + "\n21\n5\n")
+        .Text();
 }
 
 std::string Truncated()
@@ -42,7 +45,9 @@ std::string ManyLinesThenBadX(int* line)
     for (int i = 0; i < 12000; ++i) d.Line("A", i, 0, i + 1, 0);
     d.Raw("0\nLINE\n8\nA\n10\n0\n20\n0\n11\n12abc\n21\n5\n");
     const std::string text = d.Text();
-    if (line != nullptr) *line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find("12abc"), '\n'));
+    if (line != nullptr)
+        *line =
+            1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find("12abc"), '\n'));
     return text;
 }
 
@@ -66,16 +71,13 @@ std::string Padded(const std::string& drawing)
 
 struct BadCase {
     const char* name;
-    std::string bytes;       // the drawing's contents; ignored when missing
-    bool missing;            // no such file
-    const char* message;     // expected in the error line
-    int line;                // expected line number in "file:LINE:", 0 for none
+    std::string bytes;    // the drawing's contents; ignored when missing
+    bool missing;         // no such file
+    const char* message;  // expected in the error line
+    int line;             // expected line number in "file:LINE:", 0 for none
 };
 
-void PrintTo(const BadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadInput : public ::testing::TestWithParam<BadCase> {};
 
@@ -118,33 +120,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Empty", "", false, "empty file", 0},
         BadCase{"Text", "Dear reader,\nthis is a letter.\n", false, "not a DXF file", 1},
         BadCase{"Binary", Binary(), false, "not a DXF file (binary data)", 0},
-        BadCase{"BinaryDxf", std::string("AutoCAD Binary DXF\r\n\x1a", 22) + std::string(8, '\0'), false,
-                "binary DXF is not supported", 0},
+        BadCase{"BinaryDxf", std::string("AutoCAD Binary DXF\r\n\x1a", 22) + std::string(8, '\0'),
+                false, "binary DXF is not supported", 0},
         BadCase{"NoSection", "0\nLINE\n8\nA\n0\nEOF\n", false, "does not begin with a SECTION", 1},
         BadCase{"Truncated", Truncated(), false, "truncated DXF", 0},
         BadCase{"NoEofMarker", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n", false, "no EOF marker", 6},
-        BadCase{"ValueMissing", "0\nSECTION\n2\nENTITIES\n10\n", false, "group code without a value", 5},
-        BadCase{"BadGroupCode", "0\nSECTION\n2\nENTITIES\nten\n0\n", false, "expected a group code", 5},
+        BadCase{"ValueMissing", "0\nSECTION\n2\nENTITIES\n10\n", false,
+                "group code without a value", 5},
+        BadCase{"BadGroupCode", "0\nSECTION\n2\nENTITIES\nten\n0\n", false, "expected a group code",
+                5},
         BadCase{"NaN", WithLineEndX("nan"), false, "number is not finite", 46},
         BadCase{"Infinite", WithLineEndX("-inf"), false, "number is not finite", 46},
         BadCase{"Overflow", WithLineEndX("1e999"), false, "number is not finite", 46},
         BadCase{"NotANumber", WithLineEndX("12abc"), false, "malformed number", 46},
         BadCase{"HugeVertexCount",
-                Dxf().Raw("0\nLWPOLYLINE\n8\nA\n90\n2000000000\n70\n0\n10\n0\n20\n0\n").Text(), false,
-                "vertex count 2000000000", 0},
+                Dxf().Raw("0\nLWPOLYLINE\n8\nA\n90\n2000000000\n70\n0\n10\n0\n20\n0\n").Text(),
+                false, "vertex count 2000000000", 0},
         BadCase{"NegativeVertexCount",
                 Dxf().Raw("0\nLWPOLYLINE\n8\nA\n90\n-1\n70\n0\n10\n0\n20\n0\n").Text(), false,
                 "vertex count -1 is negative", 0},
-        BadCase{"HugeKnotCount",
-                Dxf().Raw("0\nSPLINE\n8\nA\n71\n3\n72\n60000\n73\n4\n").Text(), false,
-                "knot count 60000 is more than the file holds", 0},
+        BadCase{"HugeKnotCount", Dxf().Raw("0\nSPLINE\n8\nA\n71\n3\n72\n60000\n73\n4\n").Text(),
+                false, "knot count 60000 is more than the file holds", 0},
         BadCase{"HugeControlPointCount",
                 Dxf().Raw("0\nSPLINE\n8\nA\n71\n3\n72\n8\n73\n65000\n").Text(), false,
                 "control point count 65000 is more than the file holds", 0},
         // dxflib reads these into an int.
-        BadCase{"CountBeyondInt",
-                Dxf().Raw("0\nLWPOLYLINE\n8\nA\n90\n4294967298\n70\n0\n").Text(), false,
-                "integer 4294967298 out of range for group code 90", 0},
+        BadCase{"CountBeyondInt", Dxf().Raw("0\nLWPOLYLINE\n8\nA\n90\n4294967298\n70\n0\n").Text(),
+                false, "integer 4294967298 out of range for group code 90", 0},
         BadCase{"LayerColorBeyondInt",
                 Dxf().Raw("0\nLINE\n8\nA\n62\n-2147483649\n10\n0\n20\n0\n11\n1\n21\n1\n").Text(),
                 false, "integer -2147483649 out of range for group code 62", 0},
@@ -152,14 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
                 Dxf().Raw("0\nLINE\n8\nA\n420\n2147483648\n10\n0\n20\n0\n11\n1\n21\n1\n").Text(),
                 false, "integer 2147483648 out of range for group code 420", 0},
         // dxflib reads 1022 characters a line; a longer one it reads as two.
-        BadCase{"LineTooLong", Dxf().Raw("999\n" + std::string(1023, 'c') + "\n").Line("A", 0, 0, 1, 1).Text(),
+        BadCase{"LineTooLong",
+                Dxf().Raw("999\n" + std::string(1023, 'c') + "\n").Line("A", 0, 0, 1, 1).Text(),
                 false, "line longer than 1022 characters", 0},
         BadCase{"LineTooLongWithItsCarriageReturn",
-                Dxf().Raw("999\n" + std::string(1022, 'c') + "\r\n").Line("A", 0, 0, 1, 1).Text(), false,
-                "line longer than 1022 characters", 0},
+                Dxf().Raw("999\n" + std::string(1022, 'c') + "\r\n").Line("A", 0, 0, 1, 1).Text(),
+                false, "line longer than 1022 characters", 0},
         BadCase{"LongLineAcrossPieces",
-                Dxf().Raw("999\n" + std::string(3000000, '9') + "\n").Line("A", 0, 0, 1, 1).Text(), false,
-                "line longer than 1022 characters", 0},
+                Dxf().Raw("999\n" + std::string(3000000, '9') + "\n").Line("A", 0, 0, 1, 1).Text(),
+                false, "line longer than 1022 characters", 0},
         BadCase{"BadValueFarIntoTheFile", ManyLinesThenBadX(nullptr), false, "malformed number",
                 LineOfManyLinesThenBadX()},
         // The same faults in files large enough to be checked as they stream.
@@ -169,12 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LargeFileCountBeyondInt",
                 Padded(Dxf().Raw("0\nLWPOLYLINE\n8\nA\n90\n4294967298\n70\n0\n").Text()), false,
                 "integer 4294967298 out of range for group code 90", 0},
-        BadCase{"ExtentOverflows",
-                Dxf().Line("A", -1.5e308, 0, 1.5e308, 0).Text(), false, "no view can be formed", 0},
-        BadCase{"BeyondSinglePrecision",
-                Dxf().Line("A", -1e300, 0, 1e300, 1).Text(), false, "no view can be formed", 0},
-        BadCase{"TooFarFromOriginForItsSize",
-                Dxf().Line("A", 1e9, 1e9, 1e9 + 1, 1e9 + 1).Text(), false, "no view can be formed", 0}),
+        BadCase{"ExtentOverflows", Dxf().Line("A", -1.5e308, 0, 1.5e308, 0).Text(), false,
+                "no view can be formed", 0},
+        BadCase{"BeyondSinglePrecision", Dxf().Line("A", -1e300, 0, 1e300, 1).Text(), false,
+                "no view can be formed", 0},
+        BadCase{"TooFarFromOriginForItsSize", Dxf().Line("A", 1e9, 1e9, 1e9 + 1, 1e9 + 1).Text(),
+                false, "no view can be formed", 0}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 // Irregularities that real writers produce and dxflib reads correctly pass
@@ -204,18 +207,23 @@ TEST(LenientInput, HarmlessIrregularitiesAreRead)
         std::string bytes;
         const char* contents;
     };
-    for (const Case& c : {Case{"stray_endsec", strayEndsec, "1 layers, 1 groups, 2 lines, 0 arcs"},
-                          Case{"crlf", crlf, "1 layers, 1 groups, 2 lines, 0 arcs"},
-                          Case{"longest_line",
-                               Dxf().Layer("A", 1).Raw("999\n" + std::string(1022, 'c') + "\n")
-                                   .Line("A", 0, 0, 1, 1).Text(),
-                               "1 layers, 1 groups, 1 lines, 0 arcs"},
-                          Case{"blank_last_line", GoodDrawing() + "\n", "1 layers, 1 groups, 2 lines, 0 arcs"},
-                          Case{"large_file", Padded(GoodDrawing()), "1 layers, 1 groups, 2 lines, 0 arcs"},
-                          Case{"many_lines", many, "1 layers, 1 groups, 15001 lines, 0 arcs"}}) {
+    for (const Case& c :
+         {Case{"stray_endsec", strayEndsec, "1 layers, 1 groups, 2 lines, 0 arcs"},
+          Case{"crlf", crlf, "1 layers, 1 groups, 2 lines, 0 arcs"},
+          Case{"longest_line",
+               Dxf()
+                   .Layer("A", 1)
+                   .Raw("999\n" + std::string(1022, 'c') + "\n")
+                   .Line("A", 0, 0, 1, 1)
+                   .Text(),
+               "1 layers, 1 groups, 1 lines, 0 arcs"},
+          Case{"blank_last_line", GoodDrawing() + "\n", "1 layers, 1 groups, 2 lines, 0 arcs"},
+          Case{"large_file", Padded(GoodDrawing()), "1 layers, 1 groups, 2 lines, 0 arcs"},
+          Case{"many_lines", many, "1 layers, 1 groups, 15001 lines, 0 arcs"}}) {
         const std::string file = dir + "/" + c.name + ".dxf";
         qvtest::WriteFile(file, c.bytes);
-        const qvtest::Run run = qvtest::Quillview({"render", file, "-o", dir + "/" + c.name + ".png"});
+        const qvtest::Run run =
+            qvtest::Quillview({"render", file, "-o", dir + "/" + c.name + ".png"});
         EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
         EXPECT_NE(run.out.find(c.contents), std::string::npos) << c.name << ": " << run.out;
     }
@@ -226,8 +234,9 @@ TEST(LenientInput, HarmlessIrregularitiesAreRead)
 // reference it stopped in and what follows are counted, status 0.
 TEST(LimitedInput, ExpansionBeyondTheLimitWarnsAndDrawsWhatFits)
 {
-    std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nEMPTY\n70\n0\n10\n0\n20\n0\n30\n0\n"
-                         "0\nENDBLK\n8\n0\n";
+    std::string blocks =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nEMPTY\n70\n0\n10\n0\n20\n0\n30\n0\n"
+        "0\nENDBLK\n8\n0\n";
     for (int level = 0; level < 5; ++level) {
         const std::string inner = level == 4 ? "EMPTY" : "L" + std::to_string(level + 1);
         blocks += "0\nBLOCK\n8\n0\n2\nL" + std::to_string(level) +
@@ -304,9 +313,9 @@ TEST(BadOutput, FailingDeviceIsStatusOneAndLeavesNoPartialImage)
 
     // The shell ignores SIGXFSZ (kept across exec), so that a write beyond
     // the limit fails with EFBIG instead of ending the process.
-    const qvtest::Run limited = qvtest::RunProgram(
-        "/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$@\"", "sh", QUILLVIEW_EXE, "render", file,
-                    "-o", out});
+    const qvtest::Run limited =
+        qvtest::RunProgram("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$@\"", "sh",
+                                       QUILLVIEW_EXE, "render", file, "-o", out});
     EXPECT_EQ(limited.status, 1) << limited.err;
     EXPECT_EQ(limited.err, "quillview: cannot write " + out + ": File too large\n");
     EXPECT_EQ(limited.out, "");
@@ -362,9 +371,11 @@ TEST(BadOutput, FolderWithoutPermissionIsRefused)
     mkdir(locked.c_str(), 0555);
     chmod(locked.c_str(), 0555);
     const std::vector<std::string> args = {"render", file, "-o", locked + "/out.png"};
-    std::vector<std::string> asUser = {"--reuid=65534", "--regid=65534", "--clear-groups", QUILLVIEW_EXE};
+    std::vector<std::string> asUser = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                       QUILLVIEW_EXE};
     asUser.insert(asUser.end(), args.begin(), args.end());
-    const qvtest::Run run = root ? qvtest::RunProgram("/usr/bin/setpriv", asUser) : qvtest::Quillview(args);
+    const qvtest::Run run =
+        root ? qvtest::RunProgram("/usr/bin/setpriv", asUser) : qvtest::Quillview(args);
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.err, "quillview: cannot write " + locked + "/out.png: Permission denied\n");
     EXPECT_EQ(qvtest::ListDir(locked), std::vector<std::string>{});
@@ -385,7 +396,8 @@ TEST(BadModule, LoadFailureNamesThePathAndTheLoadersMessage)
         const qvtest::Run run =
             qvtest::Quillview({"render", "-o", dir + "/out.png", "--module", c.path});
         EXPECT_EQ(run.status, 2) << run.err;
-        EXPECT_EQ(run.err.rfind("quillview: cannot load module " + c.path + ": ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind("quillview: cannot load module " + c.path + ": ", 0), 0u)
+            << run.err;
         EXPECT_NE(run.err.find(c.loaderSays), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }

@@ -160,8 +160,8 @@ TEST(Chaining, EndsAtTheToleranceJoinAndJustBeyondDoNot)
     struct Case {
         double gapX, gapY;
         bool joins;
-    } cases[] = {{tol, 0.0, true},     {0.0, tol, true},     {-tol, 0.0, true}, {above, 0.0, false},
-                 {0.0, -above, false}, {d, d, true},         {0.0, 0.0, true},  {2 * tol, 0, false}};
+    } cases[] = {{tol, 0.0, true},     {0.0, tol, true}, {-tol, 0.0, true}, {above, 0.0, false},
+                 {0.0, -above, false}, {d, d, true},     {0.0, 0.0, true},  {2 * tol, 0, false}};
     for (const double base : {0.0, 0.0037, 123.4561, -98765.4321, 1e7 + 0.5}) {
         for (const Case& c : cases) {
             const std::vector<Element> els = {Line(base - 1.0, base, base, base),
@@ -211,8 +211,9 @@ TEST(Chaining, PointsThatAreNotFiniteAndToleranceExtremes)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<Element> els = {Line(0, 0, 1, 0),   Line(1, 0, nan, 0), Line(nan, 0, 2, 0),
-                                Line(2, 0, inf, 5), Line(inf, 5, 3, 3), Line(3, 3, 1e308, -1e308),
+    std::vector<Element> els = {Line(0, 0, 1, 0),          Line(1, 0, nan, 0),
+                                Line(nan, 0, 2, 0),        Line(2, 0, inf, 5),
+                                Line(inf, 5, 3, 3),        Line(3, 3, 1e308, -1e308),
                                 Line(1e308, -1e308, 0, 0), Line(-1e308, 1e300, 7, 7)};
     for (const double tol : {1e-12, 1.0, 1e300, 1e308, inf, 0.0, nan}) {
         EXPECT_EQ(ChainElements(els, tol), ReferenceChains(els, tol)) << tol;

@@ -23,7 +23,9 @@ std::string Drawing(int comments)
 {
     std::string text;
     for (int i = 0; i < comments; ++i) text += "999\n" + std::string(900, 'a' + i % 26) + "\n";
-    return text + "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+    return text +
+           "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF"
+           "\n";
 }
 
 std::string Slurp(const std::string& path)
@@ -34,7 +36,8 @@ std::string Slurp(const std::string& path)
 
 std::string TempFile(const char* name)
 {
-    return ::testing::TempDir() + "/checked_stream_" + name + "_" + std::to_string(getpid()) + ".dxf";
+    return ::testing::TempDir() + "/checked_stream_" + name + "_" + std::to_string(getpid()) +
+           ".dxf";
 }
 
 TEST(CheckedStream, HandsOverExactlyTheFileSmallOrLarge)
@@ -84,14 +87,41 @@ bool FiniteByTheCLibrary(std::string v)
 TEST(CheckedStream, NumberFormsAsTheCLibraryReadsThem)
 {
     const std::string path = TempFile("numbers");
-    for (const char* value :
-         {"0", "-0", "+1", "1.", ".5", "-.5e-3", "1,5", " 2.25 ", "1e300", "1e308", "1e309",
-          "9999e299", "0.000001e305", "1E+0300", "1e-400", "1e00001", "12345678901234567890123",
-          "-", "+", ".", "e5", "1e", "1e+", "1.2.3", "1,2,3", "1e5.5", "0x10", "inf", "nan",
-          "1 2", "--1", "1d5"}) {
+    for (const char* value : {"0",
+                              "-0",
+                              "+1",
+                              "1.",
+                              ".5",
+                              "-.5e-3",
+                              "1,5",
+                              " 2.25 ",
+                              "1e300",
+                              "1e308",
+                              "1e309",
+                              "9999e299",
+                              "0.000001e305",
+                              "1E+0300",
+                              "1e-400",
+                              "1e00001",
+                              "12345678901234567890123",
+                              "-",
+                              "+",
+                              ".",
+                              "e5",
+                              "1e",
+                              "1e+",
+                              "1.2.3",
+                              "1,2,3",
+                              "1e5.5",
+                              "0x10",
+                              "inf",
+                              "nan",
+                              "1 2",
+                              "--1",
+                              "1d5"}) {
         std::ofstream(path, std::ios::binary)
-            << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n11\n" << value
-            << "\n21\n1\n0\nENDSEC\n0\nEOF\n";
+            << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n11\n"
+            << value << "\n21\n1\n0\nENDSEC\n0\nEOF\n";
         std::string error;
         EXPECT_EQ(quillview::CheckDxf(path, &error), FiniteByTheCLibrary(value))
             << "'" << value << "': " << error;
@@ -99,8 +129,8 @@ TEST(CheckedStream, NumberFormsAsTheCLibraryReadsThem)
     // Group codes in the forms strtol reads.
     for (const char* code : {"11", " 11", "+11", "0011", "11  ", "\t11"}) {
         std::ofstream(path, std::ios::binary)
-            << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n" << code
-            << "\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+            << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n"
+            << code << "\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
         std::string error;
         EXPECT_TRUE(quillview::CheckDxf(path, &error)) << "'" << code << "': " << error;
     }
@@ -124,13 +154,31 @@ bool IntByTheCLibrary(std::string v)
 TEST(CheckedStream, IntegerFormsAsTheCLibraryReadsThem)
 {
     const std::string path = TempFile("integers");
-    for (const char* value :
-         {"0", "7", "-1", "+5", " 256", "256 ", "\t3", "123456789", "-123456789", "2147483647",
-          "-2147483648", "2147483648", "-2147483649", "0000000000007", "-", "+", "", "1.0", "1e2",
-          "--1", "12a", "9999999999999999999"}) {
+    for (const char* value : {"0",
+                              "7",
+                              "-1",
+                              "+5",
+                              " 256",
+                              "256 ",
+                              "\t3",
+                              "123456789",
+                              "-123456789",
+                              "2147483647",
+                              "-2147483648",
+                              "2147483648",
+                              "-2147483649",
+                              "0000000000007",
+                              "-",
+                              "+",
+                              "",
+                              "1.0",
+                              "1e2",
+                              "--1",
+                              "12a",
+                              "9999999999999999999"}) {
         std::ofstream(path, std::ios::binary)
-            << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n62\n" << value
-            << "\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+            << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n62\n"
+            << value << "\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
         std::string error;
         EXPECT_EQ(quillview::CheckDxf(path, &error), IntByTheCLibrary(value))
             << "'" << value << "': " << error;
@@ -155,7 +203,7 @@ TEST(CheckedStream, LineFormsAtTheirLimits)
         {"  11", "1", true},
         {"11\r", "1\r", true},
         {longest.substr(2) + "11", "1", true},
-        {longest + "11", "1", false},              // the code's line is too long
+        {longest + "11", "1", false},  // the code's line is too long
         {"11", "0." + std::string(1020, '0'), true},
         {"11", "0." + std::string(1021, '0'), false},  // the number's line is too long
         {"1", std::string(1022, 'x'), true},
@@ -169,7 +217,8 @@ TEST(CheckedStream, LineFormsAtTheirLimits)
     };
     for (const Case& c : cases) {
         std::ofstream(path, std::ios::binary)
-            << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n" << c.code << "\n"
+            << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n"
+            << c.code << "\n"
             << c.value << "\n21\n1\n0\nENDSEC\n0\nEOF\n";
         std::string error;
         EXPECT_EQ(quillview::CheckDxf(path, &error), c.passes)

@@ -16,14 +16,18 @@ bool IsVersionLine(const std::string& s)
     if (s.rfind(head, 0) != 0 || s.size() < head.size() + 6 || s.back() != '\n') return false;
     const std::string v = s.substr(head.size(), s.size() - head.size() - 1);
     return std::count(v.begin(), v.end(), '.') == 2 && v.front() != '.' && v.back() != '.' &&
-           v.find("..") == std::string::npos &&
-           std::all_of(v.begin(), v.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+           v.find("..") == std::string::npos && std::all_of(v.begin(), v.end(), [](char c) {
+               return c == '.' || (c >= '0' && c <= '9');
+           });
 }
 
 TEST(CommandLine, HelpPrintsTheUsageAndSucceeds)
 {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--help"}, {"-h"}, {"render", "--help"}, {"show", "-h"}, {"render", "no.dxf", "--bad", "-h"}};
+    const std::vector<std::vector<std::string>> cases = {{"--help"},
+                                                         {"-h"},
+                                                         {"render", "--help"},
+                                                         {"show", "-h"},
+                                                         {"render", "no.dxf", "--bad", "-h"}};
     for (const auto& args : cases) {
         const qvtest::Run run = qvtest::Quillview(args);
         EXPECT_EQ(run.status, 0) << args.back() << ": " << run.err;
@@ -37,7 +41,8 @@ TEST(CommandLine, HelpPrintsTheUsageAndSucceeds)
 
 TEST(CommandLine, VersionPrintsOneLineAndSucceeds)
 {
-    for (const auto& args : std::vector<std::vector<std::string>>{{"--version"}, {"render", "--version"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--version"}, {"render", "--version"}}) {
         const qvtest::Run run = qvtest::Quillview(args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");

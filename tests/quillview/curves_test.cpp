@@ -74,11 +74,12 @@ TEST(FittedCurves, DefaultToleranceIsATenThousandthOfTheDiagonal)
 {
     // One full ellipse, 80 x 40: the drawing's box is the ellipse's.
     const std::string file = qvtest::TempDir("FittedDefault") + "/e.dxf";
-    qvtest::WriteFile(file, Dxf()
-                                .Layer("0", 7)
-                                .Raw("0\nELLIPSE\n8\n0\n10\n50\n20\n50\n30\n0\n11\n40\n21\n0\n31\n0\n"
-                                     "40\n0.5\n41\n0\n42\n6.283185307179586\n")
-                                .Text());
+    qvtest::WriteFile(file,
+                      Dxf()
+                          .Layer("0", 7)
+                          .Raw("0\nELLIPSE\n8\n0\n10\n50\n20\n50\n30\n0\n11\n40\n21\n0\n31\n0\n"
+                               "40\n0.5\n41\n0\n42\n6.283185307179586\n")
+                          .Text());
     const qvtest::Run r = RenderJson(file, "FittedDefaultRun");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NEAR(FittedNumber(r.out, "tolerance"), 1e-4 * std::hypot(80.0, 40.0), 1e-12);
@@ -95,16 +96,19 @@ TEST(FittedCurves, BadCurvesCountedByReasonAndTheRestDrawn)
             .Layer("0", 7)
             .Raw(ellipse + "40\n0\n41\n0\n42\n1\n")    // ratio 0
             .Raw(ellipse + "40\n1.5\n41\n0\n42\n1\n")  // ratio above 1
-            .Raw("0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n40\n0.5\n")  // no axis
+            .Raw(
+                "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n40\n0.5\n")  // no axis
             // Knots that decrease.
-            .Raw("0\nSPLINE\n8\n0\n70\n8\n71\n2\n72\n6\n73\n3\n74\n0\n40\n0\n40\n0\n40\n1\n40\n0.5\n"
-                 "40\n1\n40\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n10\n2\n20\n0\n30\n0\n")
+            .Raw(
+                "0\nSPLINE\n8\n0\n70\n8\n71\n2\n72\n6\n73\n3\n74\n0\n40\n0\n40\n0\n40\n1\n40\n0.5\n"
+                "40\n1\n40\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n10\n2\n20\n0\n30\n0\n")
             // Degree 3 with two control points.
             .Raw("0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n6\n73\n2\n74\n0\n40\n0\n40\n0\n40\n0\n40\n1\n"
                  "40\n1\n40\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n")
             // A weight of 0.
             .Raw("0\nSPLINE\n8\n0\n70\n12\n71\n2\n72\n6\n73\n3\n74\n0\n40\n0\n40\n0\n40\n0\n40\n1\n"
-                 "40\n1\n40\n1\n10\n0\n20\n0\n30\n0\n41\n1\n10\n1\n20\n1\n30\n0\n41\n0\n10\n2\n20\n0\n"
+                 "40\n1\n40\n1\n10\n0\n20\n0\n30\n0\n41\n1\n10\n1\n20\n1\n30\n0\n41\n0\n10\n2\n20\n"
+                 "0\n"
                  "30\n0\n41\n1\n")
             // Good: an ellipse and a line.
             .Raw(ellipse + "40\n0.5\n41\n0\n42\n6.283185307179586\n")
@@ -174,8 +178,9 @@ namespace {
 // fitted halves end exactly where the lines do, so the four make one group.
 TEST(FittedCurves, FittedCurvesChainWithTheirNeighbours)
 {
-    const std::string half = "0\nELLIPSE\n8\nSLOT\n10\n%X\n20\n0\n30\n0\n11\n0\n21\n10\n31\n0\n"
-                             "40\n0.5\n41\n%S\n42\n%E\n";
+    const std::string half =
+        "0\nELLIPSE\n8\nSLOT\n10\n%X\n20\n0\n30\n0\n11\n0\n21\n10\n31\n0\n"
+        "40\n0.5\n41\n%S\n42\n%E\n";
     const auto ellipse = [&](const char* x, const char* s, const char* e) {
         std::string t = half;
         t.replace(t.find("%X"), 2, x);
@@ -212,18 +217,22 @@ TEST(FittedCurves, FitPointSplineTakesItsEndTangents)
     std::string length[2];
     for (int k = 0; k < 2; ++k) {
         const std::string file = qvtest::TempDir(k ? "FitTangents" : "FitFree") + "/s.dxf";
-        qvtest::WriteFile(file, Dxf().Layer("0", 7).Raw(head + (k ? tangents : "") + points).Text());
-        const qvtest::Run r = RenderJson(file, k ? "FitTangentsRun" : "FitFreeRun", {"--tolerance", "1e-4"});
+        qvtest::WriteFile(file,
+                          Dxf().Layer("0", 7).Raw(head + (k ? tangents : "") + points).Text());
+        const qvtest::Run r =
+            RenderJson(file, k ? "FitTangentsRun" : "FitFreeRun", {"--tolerance", "1e-4"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find("\"SPLINE\": 1"), std::string::npos) << r.out;
         const std::size_t at = r.out.find("\"length\": ");
         ASSERT_NE(at, std::string::npos);
         length[k] = r.out.substr(at, r.out.find(',', at) - at);
         // Both start at the first point and end at the last.
-        EXPECT_NE(r.out.find("\"first\": [0, 0, 0], \"end\": [20, 0, 0]"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\"first\": [0, 0, 0], \"end\": [20, 0, 0]"), std::string::npos)
+            << r.out;
     }
     // Leaving straight up and coming straight down is the longer way.
-    EXPECT_LT(std::strtod(length[0].c_str() + 10, nullptr), std::strtod(length[1].c_str() + 10, nullptr));
+    EXPECT_LT(std::strtod(length[0].c_str() + 10, nullptr),
+              std::strtod(length[1].c_str() + 10, nullptr));
 }
 
 }  // namespace

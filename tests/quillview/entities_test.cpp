@@ -200,10 +200,7 @@ SourceEntity Insert(const std::string& block, int cols, int rows)
     return e;
 }
 
-std::size_t Elements(const Drawing& d)
-{
-    return d.ElementCount();
-}
+std::size_t Elements(const Drawing& d) { return d.ElementCount(); }
 
 TEST(Expansion, ElementLimitDrawsWhatFitsAndCountsTheRest)
 {
@@ -384,23 +381,31 @@ Drawing ReadText(const std::string& name, const std::string& text)
 // layer and element by element, curves at their places.
 TEST(Reading, SectionOrderLeavesTheDrawingAsItIs)
 {
-    const std::string tables = Pairs({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER",
-                                      "0", "LAYER", "2", "RED", "70", "0", "62", "1", "0",
-                                      "ENDTAB", "0", "ENDSEC"});
+    const std::string tables =
+        Pairs({"0", "SECTION", "2",  "TABLES", "0",  "TABLE", "2", "LAYER",  "0", "LAYER",
+               "2", "RED",     "70", "0",      "62", "1",     "0", "ENDTAB", "0", "ENDSEC"});
     const std::string blocks = Pairs(
-        {"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "8", "0", "2", "B", "70", "0", "10", "1",
-         "20", "0", "30", "0", "0", "LINE", "8", "0", "10", "1", "20", "0", "30", "0", "11", "3",
-         "21", "1", "31", "0", "0", "ARC", "8", "OWN", "10", "1", "20", "0", "30", "0", "40", "2",
-         "50", "0", "51", "90", "0", "ENDBLK", "8", "0", "0", "ENDSEC"});
-    const std::string entities = Pairs(
-        {"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "A", "10", "0", "20", "0", "30", "0",
-         "11", "5", "21", "5", "31", "0", "0", "INSERT", "8", "RED", "2", "B", "10", "10", "20",
-         "0", "30", "0", "50", "30", "0", "ELLIPSE", "8", "A", "10", "0", "20", "0", "30", "0",
-         "11", "4", "21", "0", "31", "0", "40", "0.5", "41", "0", "42", "6.283185307179586", "0",
-         "INSERT", "8", "A", "2", "NONE", "10", "0", "20", "0", "30", "0", "0", "POINT", "8",
-         "RED", "10", "0", "20", "0", "30", "0", "0", "INSERT", "8", "A", "2", "B", "10", "-4",
-         "20", "2", "30", "0", "41", "2", "42", "2", "43", "1", "0", "LINE", "8", "RED", "10", "1",
-         "20", "1", "30", "0", "11", "2", "21", "3", "31", "0", "0", "ENDSEC"});
+        {"0",  "SECTION", "2",  "BLOCKS", "0",  "BLOCK", "8",  "0",     "2",  "B", "70", "0",
+         "10", "1",       "20", "0",      "30", "0",     "0",  "LINE",  "8",  "0", "10", "1",
+         "20", "0",       "30", "0",      "11", "3",     "21", "1",     "31", "0", "0",  "ARC",
+         "8",  "OWN",     "10", "1",      "20", "0",     "30", "0",     "40", "2", "50", "0",
+         "51", "90",      "0",  "ENDBLK", "8",  "0",     "0",  "ENDSEC"});
+    const std::string entities =
+        Pairs({"0",  "SECTION", "2",  "ENTITIES", "0",  "LINE",   "8",  "A",
+               "10", "0",       "20", "0",        "30", "0",      "11", "5",
+               "21", "5",       "31", "0",        "0",  "INSERT", "8",  "RED",
+               "2",  "B",       "10", "10",       "20", "0",      "30", "0",
+               "50", "30",      "0",  "ELLIPSE",  "8",  "A",      "10", "0",
+               "20", "0",       "30", "0",        "11", "4",      "21", "0",
+               "31", "0",       "40", "0.5",      "41", "0",      "42", "6.283185307179586",
+               "0",  "INSERT",  "8",  "A",        "2",  "NONE",   "10", "0",
+               "20", "0",       "30", "0",        "0",  "POINT",  "8",  "RED",
+               "10", "0",       "20", "0",        "30", "0",      "0",  "INSERT",
+               "8",  "A",       "2",  "B",        "10", "-4",     "20", "2",
+               "30", "0",       "41", "2",        "42", "2",      "43", "1",
+               "0",  "LINE",    "8",  "RED",      "10", "1",      "20", "1",
+               "30", "0",       "11", "2",        "21", "3",      "31", "0",
+               "0",  "ENDSEC"});
     const std::string eof = Pairs({"0", "EOF"});
     const Drawing first = ReadText("blocks_first.dxf", tables + blocks + entities + eof);
     const Drawing last = ReadText("blocks_last.dxf", tables + entities + blocks + eof);

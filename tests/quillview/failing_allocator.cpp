@@ -172,7 +172,8 @@ __attribute__((destructor)) void Report()
     const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
     char line[64];
-    const int n = std::snprintf(line, sizeof line, "%ld %d\n", g_counted.load(), g_failed.load() ? 1 : 0);
+    const int n =
+        std::snprintf(line, sizeof line, "%ld %d\n", g_counted.load(), g_failed.load() ? 1 : 0);
     if (n > 0 && write(fd, line, static_cast<std::size_t>(n)) != n) {
         // Nothing to tell anyone from inside a finaliser.
     }

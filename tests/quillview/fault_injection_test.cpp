@@ -27,7 +27,7 @@ constexpr int kOutOfMemory = 3;
 
 struct Injected {
     qvtest::Run run;
-    long counted = -1;  // allocations the library counted; -1 without a report
+    long counted = -1;    // allocations the library counted; -1 without a report
     bool failed = false;  // the k-th was reached and failed
 };
 
@@ -89,10 +89,7 @@ struct Mode {
     std::vector<std::string> options;
 };
 
-void PrintTo(const Mode& m, std::ostream* os)
-{
-    *os << m.name;
-}
+void PrintTo(const Mode& m, std::ostream* os) { *os << m.name; }
 
 class FaultInjection : public ::testing::TestWithParam<Mode> {};
 
@@ -142,7 +139,8 @@ TEST_P(FaultInjection, EveryFailedAllocationEndsInOutOfMemoryOrTheUndisturbedAns
         } else {
             ADD_FAILURE() << "k " << k << ": status " << r.run.status << ", " << r.run.err;
         }
-        for (const std::string& name : qvtest::ListDir(outDir)) unlink((outDir + "/" + name).c_str());
+        for (const std::string& name : qvtest::ListDir(outDir))
+            unlink((outDir + "/" + name).c_str());
     }
     // Every step of a render met a failure and named itself.
     for (const char* step : {"reading the options", "loading the module", "reading the drawing",
@@ -153,8 +151,8 @@ TEST_P(FaultInjection, EveryFailedAllocationEndsInOutOfMemoryOrTheUndisturbedAns
 
 INSTANTIATE_TEST_SUITE_P(
     Summaries, FaultInjection,
-    ::testing::Values(Mode{"Text", {}},
-                      Mode{"JsonTessellatedSelected", {"--json", "--tessellate", "0.5", "--select", "A"}}),
+    ::testing::Values(Mode{"Text", {}}, Mode{"JsonTessellatedSelected",
+                                             {"--json", "--tessellate", "0.5", "--select", "A"}}),
     [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
 }  // namespace

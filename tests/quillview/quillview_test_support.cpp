@@ -51,7 +51,8 @@ void RemoveTree(const std::string& dir)
 Run RunProgram(const std::string& program, const std::vector<std::string>& args)
 {
     static int counter = 0;
-    const std::string base = TempDir("") + "/run" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    const std::string base =
+        TempDir("") + "/run" + std::to_string(getpid()) + "_" + std::to_string(counter++);
     const std::string outPath = base + ".out", errPath = base + ".err";
 
     std::vector<std::string> all{program};
@@ -62,8 +63,10 @@ Run RunProgram(const std::string& program, const std::vector<std::string>& args)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     pid_t pid = 0;
     Run run;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
@@ -82,10 +85,7 @@ Run RunProgram(const std::string& program, const std::vector<std::string>& args)
     return run;
 }
 
-Run Quillview(const std::vector<std::string>& args)
-{
-    return RunProgram(QUILLVIEW_EXE, args);
-}
+Run Quillview(const std::vector<std::string>& args) { return RunProgram(QUILLVIEW_EXE, args); }
 
 std::string TempDir(const std::string& name)
 {
@@ -104,10 +104,7 @@ void WriteFile(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
-bool FileExists(const std::string& path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
+bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 std::vector<std::string> ListDir(const std::string& dir)
 {
@@ -126,9 +123,10 @@ std::vector<std::string> ListDir(const std::string& dir)
 std::uint32_t Image::At(int x, int y) const
 {
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                           static_cast<std::size_t>(x)) * 3;
-    return (static_cast<std::uint32_t>(rgb[i]) << 16) | (static_cast<std::uint32_t>(rgb[i + 1]) << 8) |
-           rgb[i + 2];
+                           static_cast<std::size_t>(x)) *
+                          3;
+    return (static_cast<std::uint32_t>(rgb[i]) << 16) |
+           (static_cast<std::uint32_t>(rgb[i + 1]) << 8) | rgb[i + 2];
 }
 
 bool ReadPng(const std::string& path, Image* image)
@@ -159,10 +157,7 @@ std::string Pair(int code, const std::string& value)
     return std::to_string(code) + "\n" + value + "\n";
 }
 
-std::string Pair(int code, double value)
-{
-    return Pair(code, Num(value));
-}
+std::string Pair(int code, double value) { return Pair(code, Num(value)); }
 
 std::string Color(int aci, int rgb)
 {
@@ -187,7 +182,8 @@ Dxf& Dxf::Line(const std::string& layer, double x1, double y1, double x2, double
     return *this;
 }
 
-Dxf& Dxf::Arc(const std::string& layer, double cx, double cy, double r, double a1, double a2, int aci)
+Dxf& Dxf::Arc(const std::string& layer, double cx, double cy, double r, double a1, double a2,
+              int aci)
 {
     entities_ += Pair(0, "ARC") + Pair(8, layer) + Color(aci, -1) + Pair(10, cx) + Pair(20, cy) +
                  Pair(30, 0.0) + Pair(40, r) + Pair(50, a1) + Pair(51, a2);
@@ -218,8 +214,8 @@ Dxf& Dxf::Raw(const std::string& pairs)
 
 std::string Dxf::Text() const
 {
-    std::string s = Pair(0, "SECTION") + Pair(2, "HEADER") + Pair(9, "$ACADVER") + Pair(1, "AC1015") +
-                    Pair(0, "ENDSEC");
+    std::string s = Pair(0, "SECTION") + Pair(2, "HEADER") + Pair(9, "$ACADVER") +
+                    Pair(1, "AC1015") + Pair(0, "ENDSEC");
     s += Pair(0, "SECTION") + Pair(2, "TABLES") + Pair(0, "TABLE") + Pair(2, "LAYER") +
          Pair(70, std::to_string(layerCount_)) + layers_ + Pair(0, "ENDTAB") + Pair(0, "ENDSEC");
     s += Pair(0, "SECTION") + Pair(2, "ENTITIES") + entities_ + Pair(0, "ENDSEC");
@@ -238,10 +234,7 @@ Fit FitFor(double xmin, double ymin, double xmax, double ymax, int width, int he
     return f;
 }
 
-int Fit::Px(double x) const
-{
-    return static_cast<int>(std::floor((x - cx) / scale + width / 2.0));
-}
+int Fit::Px(double x) const { return static_cast<int>(std::floor((x - cx) / scale + width / 2.0)); }
 
 int Fit::Py(double y) const
 {

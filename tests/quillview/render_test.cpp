@@ -74,7 +74,8 @@ TEST_F(RenderTest, GeometryInItsColorAndBackgroundElsewhere)
     EXPECT_TRUE(ColorNear(image, fit_.Px(50), fit_.Py(65), kWhite));
     EXPECT_TRUE(ColorNear(image, fit_.Px(60), fit_.Py(75), kWhite));
     // Background inside the square, outside it, and at the corners.
-    for (auto [x, y] : {std::pair{25.0, 25.0}, {75.0, 30.0}, {50.0, 75.0}, {-2.5, -2.5}, {104.0, 50.0}})
+    for (auto [x, y] :
+         {std::pair{25.0, 25.0}, {75.0, 30.0}, {50.0, 75.0}, {-2.5, -2.5}, {104.0, 50.0}})
         EXPECT_EQ(image.At(fit_.Px(x), fit_.Py(y)), kBlack) << x << "," << y;
     EXPECT_EQ(image.At(0, 0), kBlack);
     EXPECT_EQ(image.At(399, 299), kBlack);
@@ -141,7 +142,8 @@ TEST(RenderSamples, BracketByDefaultAndEverySampleRenders)
     qvtest::Run run = qvtest::Quillview({"render", "-o", dir + "/bracket.png"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("bracket.dxf"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("layer OUTLINE: 1 groups, 4 lines, 4 arcs"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("layer OUTLINE: 1 groups, 4 lines, 4 arcs"), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("layer SLOTS: 2 groups, 4 lines, 4 arcs"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("layer HOLES: 4 groups, 0 lines, 4 arcs"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("skipped 0"), std::string::npos) << run.out;

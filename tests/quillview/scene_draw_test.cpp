@@ -40,7 +40,8 @@ Element Line(double x0, double y0, double x1, double y1, std::uint32_t color)
 
 // A counter-clockwise half circle about (cx, cy) from the bearing a
 // (radians), its end points given exactly so that the slot closes.
-Element HalfCircle(double cx, double cy, double r, double a, point start, point end, std::uint32_t color)
+Element HalfCircle(double cx, double cy, double r, double a, point start, point end,
+                   std::uint32_t color)
 {
     Element e;
     e.kind = ElementKind::Arc;
@@ -81,7 +82,8 @@ Drawing TwoLayers()
             AddSlot(&d.layers[0].elements, 40.0 + 80.0 * col, 50.0 + 100.0 * row, color);
         }
     d.layers[1].name = "B";
-    for (int k = 0; k < 3; ++k) AddSlot(&d.layers[1].elements, 120.0 + 250.0 * k, 90.0, 0x0000FF00u);
+    for (int k = 0; k < 3; ++k)
+        AddSlot(&d.layers[1].elements, 120.0 + 250.0 * k, 90.0, 0x0000FF00u);
     return d;
 }
 
@@ -146,7 +148,8 @@ protected:
         ASSERT_EQ(scene_->layers[0].GroupCount(), 60);
         ASSERT_EQ(scene_->layers[1].GroupCount(), 3);
         // Selected groups draw in the selection colour, in a part as whole.
-        for (std::size_t g : {0u, 6u, 7u, 59u}) groups_[0][g]->m_bySelect = quillform::kSelectedMark;
+        for (std::size_t g : {0u, 6u, 7u, 59u})
+            groups_[0][g]->m_bySelect = quillform::kSelectedMark;
     }
 
     void TearDown() override { scene_.reset(); }
@@ -162,7 +165,10 @@ protected:
     static bool loaded_;
     static std::string loadError_;
     // Every layer's composite holds the groups it held once built, in order.
-    void ExpectGroupsInPlace(const char* where) { EXPECT_TRUE(GroupsOf(*scene_) == groups_) << where; }
+    void ExpectGroupsInPlace(const char* where)
+    {
+        EXPECT_TRUE(GroupsOf(*scene_) == groups_) << where;
+    }
 
     std::unique_ptr<Scene> scene_;
     std::vector<std::vector<CCurveGroop*>> groups_;
@@ -177,7 +183,8 @@ TEST_F(SceneDraw, InPartsDrawsTheSamePixelsAsEachLayerWhole)
     const std::vector<std::uint8_t> whole = Drawn(0);
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     std::size_t lit = 0;
-    for (std::size_t i = 0; i < whole.size(); i += 4) lit += whole[i] + whole[i + 1] + whole[i + 2] > 0;
+    for (std::size_t i = 0; i < whole.size(); i += 4)
+        lit += whole[i] + whole[i + 1] + whole[i + 2] > 0;
     // Sixty-three slots' outlines: far more than a stray pixel or two.
     ASSERT_GT(lit, 5000u);
     ExpectGroupsInPlace("whole");

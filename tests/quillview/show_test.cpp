@@ -22,13 +22,14 @@ TEST(ShowUnderXvfb, StartsDrawsTakesAScreenshotAndQuitsOnKey)
     // suppressions cannot match them (and the slow unwinder can deadlock in
     // the driver). Address and undefined-behaviour checks stay on.
     const char* lsan = std::getenv("LSAN_OPTIONS");
-    setenv("LSAN_OPTIONS", (std::string(lsan != nullptr ? lsan : "") + ":detect_leaks=0").c_str(), 1);
+    setenv("LSAN_OPTIONS", (std::string(lsan != nullptr ? lsan : "") + ":detect_leaks=0").c_str(),
+           1);
     // 'q' after Esc: the key path, not a frame limit, ends the run; the
     // frame limit only keeps a broken key path from hanging the test.
     const qvtest::Run run = qvtest::RunProgram(
         xvfbRun, {"-a", "-s", "-screen 0 640x480x24", QUILLVIEW_EXE, "show",
-                  std::string(QUILLVIEW_DRAWINGS) + "/gasket.dxf", "--size", "400x400", "--screenshot",
-                  shot, "--keys", "\x1bq", "--exit-after-frames", "100000"});
+                  std::string(QUILLVIEW_DRAWINGS) + "/gasket.dxf", "--size", "400x400",
+                  "--screenshot", shot, "--keys", "\x1bq", "--exit-after-frames", "100000"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
 
     qvtest::Image image;

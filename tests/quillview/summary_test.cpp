@@ -51,19 +51,21 @@ protected:
 TEST_F(SummaryTest, JsonHasExactlyTheKeysAndTheKnownValues)
 {
     const std::string out = dir_ + "/known.png";
-    const qvtest::Run run = qvtest::Quillview({"render", drawing_, "-o", out, "--json", "--size", "320x240"});
+    const qvtest::Run run =
+        qvtest::Quillview({"render", drawing_, "-o", out, "--json", "--size", "320x240"});
     ASSERT_EQ(run.status, 0) << run.err;
     Json j;
     ASSERT_TRUE(JsonParser(run.out).Parse(&j)) << run.out;
     ASSERT_EQ(j.kind, Json::Object);
-    EXPECT_EQ(j.Keys(), (std::vector<std::string>{"layers", "unsupported", "unsupported_types", "skipped",
-                                                  "inserts", "hidden", "paper_space", "fitted", "image", "width",
-                                                  "height"}));
+    EXPECT_EQ(j.Keys(), (std::vector<std::string>{"layers", "unsupported", "unsupported_types",
+                                                  "skipped", "inserts", "hidden", "paper_space",
+                                                  "fitted", "image", "width", "height"}));
     EXPECT_EQ(j["unsupported"].number, 3.0);
     // The total by entity name, and the degenerate ones by reason.
     EXPECT_EQ(j["unsupported_types"].Keys(), (std::vector<std::string>{"ARC", "LINE", "TEXT"}));
     for (const auto& n : j["unsupported_types"].members) EXPECT_EQ(n.second.number, 1.0) << n.first;
-    EXPECT_EQ(j["skipped"].Keys(), (std::vector<std::string>{"ARC of radius 0 or less", "zero-length LINE"}));
+    EXPECT_EQ(j["skipped"].Keys(),
+              (std::vector<std::string>{"ARC of radius 0 or less", "zero-length LINE"}));
     EXPECT_EQ(j["inserts"].number, 0.0);
     EXPECT_EQ(j["hidden"].number, 0.0);
     EXPECT_EQ(j["paper_space"].number, 0.0);
@@ -71,7 +73,8 @@ TEST_F(SummaryTest, JsonHasExactlyTheKeysAndTheKnownValues)
     EXPECT_EQ(j["width"].number, 320.0);
     EXPECT_EQ(j["height"].number, 240.0);
     // The one-line report goes to stderr, so stdout stays one JSON object.
-    EXPECT_NE(run.err.find("skipped 3: 1 unsupported (TEXT 1), 2 degenerate"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("skipped 3: 1 unsupported (TEXT 1), 2 degenerate"), std::string::npos)
+        << run.err;
 
     const Json& layers = j["layers"];
     ASSERT_EQ(layers.items.size(), 3u);
@@ -130,13 +133,16 @@ TEST_F(SummaryTest, TextSummaryCountsAndReportsSkippedEntitiesInOneLine)
     const qvtest::Run run = qvtest::Quillview({"render", drawing_, "-o", dir_ + "/known.png"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find("contents  3 layers, 3 groups, 6 lines, 3 arcs\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\nskipped 3: 1 unsupported (TEXT 1), 2 degenerate (ARC of radius 0 or less 1, "
-                           "zero-length LINE 1)\n"),
+    EXPECT_NE(run.out.find("contents  3 layers, 3 groups, 6 lines, 3 arcs\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(
+                  "\nskipped 3: 1 unsupported (TEXT 1), 2 degenerate (ARC of radius 0 or less 1, "
+                  "zero-length LINE 1)\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("layer FRAME: 1 groups, 4 lines, 0 arcs, length 140, box x 0 .. 40, y 0 .. 30, "
-                           "first (0, 0, 0), end (0, 0, 0)\n"),
+    EXPECT_NE(run.out.find(
+                  "layer FRAME: 1 groups, 4 lines, 0 arcs, length 140, box x 0 .. 40, y 0 .. 30, "
+                  "first (0, 0, 0), end (0, 0, 0)\n"),
               std::string::npos)
         << run.out;
 }
@@ -172,15 +178,16 @@ TEST_F(SummaryTest, ChainingFollowsEndToStartWithinTheTolerance)
     const std::string file = dir_ + "/chains.dxf";
     qvtest::WriteFile(file, Dxf()
                                 .Layer("L", 1)
-                                .Line("L", 10, 0, 10, 10)     // a closed loop in file order 1,
-                                .Line("L", 0, 0, 10, 1e-9)    // 4, 2, 3; this end is off by 1e-9
-                                .Arc("L", 5, 10, 5, 0, 180)   // (10, 10) to (0, 10)
+                                .Line("L", 10, 0, 10, 10)    // a closed loop in file order 1,
+                                .Line("L", 0, 0, 10, 1e-9)   // 4, 2, 3; this end is off by 1e-9
+                                .Arc("L", 5, 10, 5, 0, 180)  // (10, 10) to (0, 10)
                                 .Line("L", 0, 10, 0, 0)
-                                .Line("L", 20, 0, 30, 0)      // a gap: a second group
-                                .Line("L", 30, 0, 40, 0, 5)   // meets it, in another colour: a third
-                                .Line("L", 50, 0, 40, 0, 5)   // meets that end to end: a fourth
+                                .Line("L", 20, 0, 30, 0)     // a gap: a second group
+                                .Line("L", 30, 0, 40, 0, 5)  // meets it, in another colour: a third
+                                .Line("L", 50, 0, 40, 0, 5)  // meets that end to end: a fourth
                                 .Text());
-    const qvtest::Run run = qvtest::Quillview({"render", file, "-o", dir_ + "/chains.png", "--json"});
+    const qvtest::Run run =
+        qvtest::Quillview({"render", file, "-o", dir_ + "/chains.png", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     Json j;
     ASSERT_TRUE(JsonParser(run.out).Parse(&j)) << run.out;

@@ -55,13 +55,15 @@ TEST(UnreadEntities, HatchAndMTextChangeNothingDrawnOrReported)
         const std::string file = dir + "/drawing" + std::to_string(with) + ".dxf";
         const std::string out = dir + "/image" + std::to_string(with) + ".png";
         qvtest::WriteFile(file, drawing(with == 1));
-        const qvtest::Run run = qvtest::Quillview({"render", file, "-o", out, "--json", "--size", "200x150"});
+        const qvtest::Run run =
+            qvtest::Quillview({"render", file, "-o", out, "--json", "--size", "200x150"});
         ASSERT_EQ(run.status, 0) << run.err;
         // Only the count of what was not drawn differs.
         const std::size_t unsupported = run.out.find(", \"unsupported\": ");
         ASSERT_NE(unsupported, std::string::npos) << run.out;
         json[with] = run.out.substr(0, unsupported);
-        EXPECT_EQ(run.out.substr(unsupported, 20), with == 1 ? ", \"unsupported\": 2, " : ", \"unsupported\": 0, ");
+        EXPECT_EQ(run.out.substr(unsupported, 20),
+                  with == 1 ? ", \"unsupported\": 2, " : ", \"unsupported\": 0, ");
         image[with] = ReadBytes(out);
     }
     EXPECT_EQ(json[1], json[0]);

@@ -142,7 +142,8 @@ void APIENTRY QF_RECORDED(glGetIntegerv)(GLenum pname, GLint* params)
 #ifdef _WIN32
 void(APIENTRY* qfImportColor3f)(GLfloat, GLfloat, GLfloat)
     QF_IMPORT_STDCALL(glColor3f, 12) = &QF_RECORDED(glColor3f);
-void(APIENTRY* qfImportLineWidth)(GLfloat) QF_IMPORT_STDCALL(glLineWidth, 4) = &QF_RECORDED(glLineWidth);
+void(APIENTRY* qfImportLineWidth)(GLfloat)
+    QF_IMPORT_STDCALL(glLineWidth, 4) = &QF_RECORDED(glLineWidth);
 void(APIENTRY* qfImportBegin)(GLenum) QF_IMPORT_STDCALL(glBegin, 4) = &QF_RECORDED(glBegin);
 void(APIENTRY* qfImportVertex3d)(GLdouble, GLdouble, GLdouble)
     QF_IMPORT_STDCALL(glVertex3d, 24) = &QF_RECORDED(glVertex3d);

@@ -16,13 +16,16 @@ namespace qftest {
 struct GlCall {
     enum Kind { kColor3f, kLineWidth, kBegin, kVertex3d, kEnd, kGetDoublev, kGetIntegerv };
     Kind kind;
-    GLenum mode = 0;        // glBegin's mode, or the queried parameter
+    GLenum mode = 0;          // glBegin's mode, or the queried parameter
     float f[3] = {0, 0, 0};   // glColor3f's arguments, glLineWidth's in f[0]
     double v[3] = {0, 0, 0};  // glVertex3d's arguments
 };
 
 // A recorded glColor3f's three arguments.
-inline std::array<float, 3> ColorOf(const GlCall& call) { return {call.f[0], call.f[1], call.f[2]}; }
+inline std::array<float, 3> ColorOf(const GlCall& call)
+{
+    return {call.f[0], call.f[1], call.f[2]};
+}
 
 struct Vertex {
     double x, y, z;

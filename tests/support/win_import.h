@@ -18,8 +18,7 @@
 #endif
 
 // The import pointer of a __cdecl function.
-#define QF_IMPORT_CDECL(name) \
-    __asm__("__imp_" QF_IMPORT_STRING(__USER_LABEL_PREFIX__) #name)
+#define QF_IMPORT_CDECL(name) __asm__("__imp_" QF_IMPORT_STRING(__USER_LABEL_PREFIX__) #name)
 // The import pointer of a __stdcall function whose arguments take bytes.
 #define QF_IMPORT_STDCALL(name, bytes) \
     __asm__("__imp_" QF_IMPORT_STRING(__USER_LABEL_PREFIX__) #name QF_STDCALL_SUFFIX(bytes))

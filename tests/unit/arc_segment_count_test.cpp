@@ -50,7 +50,7 @@ TEST(ArcSegmentCount, DocumentedAndHardenedEdges)
     };
     const double tiny = std::ldexp(1.0, -10);  // c = 2^-10 keeps q exact
     const Case cases[] = {
-        {-1.0, 1.0, 20.0, 1},           // negative radius
+        {-1.0, 1.0, 20.0, 1},  // negative radius
         {-kInf, 1.0, 20.0, 1},
         {kNaN, 1.0, 20.0, 1},
         {1.0, kNaN, 20.0, 1},
@@ -60,29 +60,29 @@ TEST(ArcSegmentCount, DocumentedAndHardenedEdges)
         {1.0, 998.5 * tiny, tiny, 999},
         {1.0, 998 * tiny, tiny, 999},
         {1.0, 997.75 * tiny, tiny, 998},
-        {1.0, 1.0, 1e-12, 1000},        // q = 1e12, beyond 32 bits
-        {1e300, 6.0, 1e-300, 1000},     // c = 0 by underflow
-        {kInf, 1.0, 20.0, 1000},        // c = 0
-        {100.0, 1.0, 0.0, 1000},        // 20 pixels without x extent
-        {0.0, 0.0, 0.0, 1000},          // c = 0 / 0
+        {1.0, 1.0, 1e-12, 1000},     // q = 1e12, beyond 32 bits
+        {1e300, 6.0, 1e-300, 1000},  // c = 0 by underflow
+        {kInf, 1.0, 20.0, 1000},     // c = 0
+        {100.0, 1.0, 0.0, 1000},     // 20 pixels without x extent
+        {0.0, 0.0, 0.0, 1000},       // c = 0 / 0
         {100.0, 1.0, kNaN, 1000},
-        {0.0, 0.1, 20.0, 1},            // c infinite: q = 0
+        {0.0, 0.1, 20.0, 1},  // c infinite: q = 0
         {0.0, 6.28318530718, 20.0, 12},
         {1.0, 1.0, kInf, 1},
         {1.0, 6.28318530718, 1e9, 12},  // far out: a full turn of 2 PI
         {1.0, -6.28318530718, 1e9, 12},
-        {1.0, kPi, 1e9, 5},             // pi as atan2 gives it: 5.99999... steps
+        {1.0, kPi, 1e9, 5},  // pi as atan2 gives it: 5.99999... steps
         {1.0, kPi / 2, 1e9, 2},
-        {1.0, 500.0, 1e9, 954},         // the floor is not capped below 1000
-        {1.0, 600.0, 1e9, 1000},        // a garbage sweep is capped
+        {1.0, 500.0, 1e9, 954},   // the floor is not capped below 1000
+        {1.0, 600.0, 1e9, 1000},  // a garbage sweep is capped
         {1.0, -1e300, 1e9, 1000},
         {1.0, kInf, 1e9, 1000},
         {1.0, -kInf, 20.0, 1000},
-        {kInf, kInf, 20.0, 1000},       // q = inf / inf
+        {kInf, kInf, 20.0, 1000},  // q = inf / inf
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " sweep " << c.sweep
-                                          << " width " << c.width);
+        SCOPED_TRACE(::testing::Message()
+                     << "radius " << c.radius << " sweep " << c.sweep << " width " << c.width);
         EXPECT_EQ(ArcSegmentCountForWidth(c.radius, c.sweep, c.width), c.count);
         EXPECT_EQ(RefCount(c.radius, c.sweep, c.width), c.count);
     }
@@ -90,10 +90,10 @@ TEST(ArcSegmentCount, DocumentedAndHardenedEdges)
 
 TEST(ArcSegmentCount, SweepOfInputsMatchesTheRestatedRule)
 {
-    std::vector<double> radii = {0.0, 1e-9, 0.5, 1.0, 3.0, 10.0, 99.5, 1e3, 1e6, 1e12, kInf,
-                                 -0.5, kNaN};
-    std::vector<double> widths = {0.0, 1e-12, 0.02, 1.0, 2.0, 19.99, 20.0, 20.000000447, 1e4,
-                                  kInf, kNaN};
+    std::vector<double> radii = {0.0, 1e-9, 0.5,  1.0,  3.0,  10.0, 99.5,
+                                 1e3, 1e6,  1e12, kInf, -0.5, kNaN};
+    std::vector<double> widths = {0.0,  1e-12,        0.02, 1.0,  2.0, 19.99,
+                                  20.0, 20.000000447, 1e4,  kInf, kNaN};
     std::vector<double> sweeps = {0.0, kNaN, kInf, 1e300, 523.0, 524.0};
     for (int i = -400; i <= 400; ++i) sweeps.push_back(i * (6.28318530718 / 200.0));
     for (double r : radii)
@@ -161,12 +161,14 @@ TEST_F(ArcSegmentCountView, FollowsZoom)
         // Zoomed in until q passes the range of a 32-bit integer.
         {8e-7, 1e3, 2 * kPi, 1000},
         // Zoomed far out: only the 30-degree floor is left.
-        {8e7, 1.0, 6.28318530718, 12}, {8e7, 1.0, kPi, 5}, {8e7, 1.0, kPi / 2, 2},
+        {8e7, 1.0, 6.28318530718, 12},
+        {8e7, 1.0, kPi, 5},
+        {8e7, 1.0, kPi / 2, 2},
         {8e7, 1.0, 0.0, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "view " << c.viewWidth << " radius " << c.radius
-                                          << " sweep " << c.sweep);
+        SCOPED_TRACE(::testing::Message()
+                     << "view " << c.viewWidth << " radius " << c.radius << " sweep " << c.sweep);
         SetOrtho(c.viewWidth, c.viewWidth * 0.75);
         EXPECT_EQ(ArcSegmentCount(c.radius, c.sweep), c.count);
         EXPECT_EQ(ArcSegmentCount(c.radius, c.sweep), RefCount(c.radius, c.sweep, DirectWidth20()));

@@ -27,7 +27,7 @@ using qftest::GlCall;
 using qftest::Vertex;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kTwoPi12 = 6.28318530718;   // 2 PI with the 12-digit PI
+constexpr double kTwoPi12 = 6.28318530718;    // 2 PI with the 12-digit PI
 constexpr double kHalfPi12 = 1.570796326795;  // PI / 2 likewise
 const double kPi = std::acos(-1.0);
 
@@ -41,8 +41,8 @@ struct HostArc : CArc {
         m_nType = 102;
         m_ptCenter = c;
         m_dRadius = r;
-        m_ptStart = point{c.x + r * std::cos(Rad(startDeg)), c.y + r * std::sin(Rad(startDeg)),
-                          c.z};
+        m_ptStart =
+            point{c.x + r * std::cos(Rad(startDeg)), c.y + r * std::sin(Rad(startDeg)), c.z};
         m_ptEnd = point{c.x + r * std::cos(Rad(endDeg)), c.y + r * std::sin(Rad(endDeg)), c.z};
         m_cArcDir = static_cast<std::int8_t>(code);
         if (angle) GetAngle();
@@ -57,8 +57,10 @@ struct RefAngles {
 
 RefAngles RefGetAngle(const CArc& a)
 {
-    const double as = quillform::CrAtan2(a.m_ptStart.y - a.m_ptCenter.y, a.m_ptStart.x - a.m_ptCenter.x);
-    const double ae = quillform::CrAtan2(a.m_ptEnd.y - a.m_ptCenter.y, a.m_ptEnd.x - a.m_ptCenter.x);
+    const double as =
+        quillform::CrAtan2(a.m_ptStart.y - a.m_ptCenter.y, a.m_ptStart.x - a.m_ptCenter.x);
+    const double ae =
+        quillform::CrAtan2(a.m_ptEnd.y - a.m_ptCenter.y, a.m_ptEnd.x - a.m_ptCenter.x);
     RefAngles r{};
     if (a.m_cArcDir == 2) {
         r.sweep = as == ae ? -kTwoPi12 : as < ae ? -(kTwoPi12 - (ae - as)) : -(as - ae);
@@ -190,8 +192,8 @@ TEST(ArcElement, GetAngleOverAllOrdersOfBearings)
                     ASSERT_GE(a.m_dStAngle, 0.0);
                     ASSERT_GE(a.m_dEndAngle, 0.0);
                     ASSERT_EQ(a.m_dRadius, r);
-                    const double as = std::atan2(a.m_ptStart.y - a.m_ptCenter.y,
-                                                 a.m_ptStart.x - a.m_ptCenter.x);
+                    const double as =
+                        std::atan2(a.m_ptStart.y - a.m_ptCenter.y, a.m_ptStart.x - a.m_ptCenter.x);
                     const double ae =
                         std::atan2(a.m_ptEnd.y - a.m_ptCenter.y, a.m_ptEnd.x - a.m_ptCenter.x);
                     ++orders[as < ae ? 0 : as == ae ? 1 : 2];
@@ -243,9 +245,10 @@ TEST(ArcElement, DocumentedAngles)
         EXPECT_EQ(te.z, 0.0);
         // The 12-digit PI leaves its trace where 0 is exact.
         EXPECT_NE(ts.x, 0.0);
-        EXPECT_TRUE(SameBits(ts, point{quillform::CrCos(0.0 + kHalfPi12), quillform::CrSin(0.0 + kHalfPi12), 0}));
         EXPECT_TRUE(SameBits(
-            te, point{quillform::CrCos(kPi / 2 + kHalfPi12), quillform::CrSin(kPi / 2 + kHalfPi12), 0}));
+            ts, point{quillform::CrCos(0.0 + kHalfPi12), quillform::CrSin(0.0 + kHalfPi12), 0}));
+        EXPECT_TRUE(SameBits(te, point{quillform::CrCos(kPi / 2 + kHalfPi12),
+                                       quillform::CrSin(kPi / 2 + kHalfPi12), 0}));
 
         // From (0, r) to (r, 0) clockwise.
         q.m_ptStart = point{0, r, 0};
@@ -455,23 +458,18 @@ EncircleBox BoxRecorded(const CArc& a)
 struct ArcCase {
     double radius, startDeg, endDeg;
     int code;
-    int count;  // in the 800 x 600 view and the panned one (20 pixels = 20 units)
+    int count;        // in the 800 x 600 view and the panned one (20 pixels = 20 units)
     int zoomedCount;  // with 20 pixels = 2 units
 };
 
 const ArcCase kArcCases[] = {
-    {100, 0, 90, 3, 8, 79},       // q = 7.85 / 78.5
-    {100, 90, 0, 2, 8, 79},
-    {100, 40, 40, 3, 32, 315},    // full turns
-    {100, 40, 40, 2, 32, 315},
-    {10, 0, 0, 3, 12, 32},        // the 30-degree floor
-    {30, 0, 180, 3, 5, 48},       // q = 4.71: an odd count misses bearing 90
-    {1000, 0, 180, 3, 158, 1000},
-    {3000, -30, -30, 2, 943, 1000},
-    {6000, 10, 350, 3, 1000, 1000},
-    {250, 350, 10, 3, 5, 44},     // across angle 0
-    {250, 350, 10, 2, 75, 742},
-    {0.5, 10, 100, 3, 2, 2},      // tiny: only the floor
+    {100, 0, 90, 3, 8, 79},                                     // q = 7.85 / 78.5
+    {100, 90, 0, 2, 8, 79},         {100, 40, 40, 3, 32, 315},  // full turns
+    {100, 40, 40, 2, 32, 315},      {10, 0, 0, 3, 12, 32},      // the 30-degree floor
+    {30, 0, 180, 3, 5, 48},  // q = 4.71: an odd count misses bearing 90
+    {1000, 0, 180, 3, 158, 1000},   {3000, -30, -30, 2, 943, 1000},
+    {6000, 10, 350, 3, 1000, 1000}, {250, 350, 10, 3, 5, 44},  // across angle 0
+    {250, 350, 10, 2, 75, 742},     {0.5, 10, 100, 3, 2, 2},   // tiny: only the floor
 };
 
 TEST_F(ArcDraw, CountsVerticesAndBoxInKnownViews)
@@ -483,12 +481,14 @@ TEST_F(ArcDraw, CountsVerticesAndBoxInKnownViews)
     };
     const View views[] = {
         {"ortho 800x600", [] {}, false},
-        {"zoomed x10", [] {
+        {"zoomed x10",
+         [] {
              glMatrixMode(GL_PROJECTION);
              glLoadIdentity();
              glOrtho(0.0, 80.0, 0.0, 60.0, -1.0, 1.0);
              glMatrixMode(GL_MODELVIEW);
-         }, true},
+         },
+         true},
         {"panned", [] { glTranslated(-1234.5, 678.25, 0.0); }, false},
     };
     const point centres[] = {{400, 300, 0}, {-17.25, 3.5, 0.75}};
@@ -562,8 +562,10 @@ TEST_F(ArcDraw, CentreBelowOrAboveBothEndsDecidesTheBoxInZ)
         double start, end, centre, zmax, zmin;
     };
     const Case cases[] = {
-        {0.25, 0.75, -2.0, 0.75, -2.0}, {0.75, 0.25, -2.0, 0.75, -2.0},
-        {0.25, 0.75, 3.0, 3.0, 0.25},   {0.75, 0.25, 3.0, 3.0, 0.25},
+        {0.25, 0.75, -2.0, 0.75, -2.0},
+        {0.75, 0.25, -2.0, 0.75, -2.0},
+        {0.25, 0.75, 3.0, 3.0, 0.25},
+        {0.75, 0.25, 3.0, 3.0, 0.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << ' ' << c.end << ' ' << c.centre);

@@ -91,11 +91,8 @@ TEST_F(ArcToPointsTest, HalfTurnCounterClockwise)
     ASSERT_NE(pts, nullptr);
     ASSERT_EQ(count, 4);
     // The five points of the half turn, to four digits.
-    const point approx[5] = {{1, 0, 0},
-                             {0.62, 0.7846, 0},
-                             {-0.2312, 0.9729, 0},
-                             {-0.9067, 0.4218, 0},
-                             {-1, 0, 0}};
+    const point approx[5] = {
+        {1, 0, 0}, {0.62, 0.7846, 0}, {-0.2312, 0.9729, 0}, {-0.9067, 0.4218, 0}, {-1, 0, 0}};
     for (int i = 0; i < 5; ++i) {
         EXPECT_NEAR(pts[i].x, approx[i].x, 1e-4) << i;
         EXPECT_NEAR(pts[i].y, approx[i].y, 1e-4) << i;
@@ -327,8 +324,9 @@ TEST_F(ArcToPointsTest, ArcIsNotChanged)
     auto members = [](const CArc& a) {
         return std::make_tuple(a.m_nType, a.m_bySelect, a.m_color, a.m_fWidth, a.m_nNoHit, a.m_nDir,
                                a.m_dEndAngle, a.m_dStAngle, a.m_cArcDir, a.m_dSweep, a.m_dRadius,
-                               a.m_ptEnd.x, a.m_ptEnd.y, a.m_ptEnd.z, a.m_ptCenter.x, a.m_ptCenter.y,
-                               a.m_ptCenter.z, a.m_ptStart.x, a.m_ptStart.y, a.m_ptStart.z);
+                               a.m_ptEnd.x, a.m_ptEnd.y, a.m_ptEnd.z, a.m_ptCenter.x,
+                               a.m_ptCenter.y, a.m_ptCenter.z, a.m_ptStart.x, a.m_ptStart.y,
+                               a.m_ptStart.z);
     };
     const auto before = members(arc);
     int count = 0;
@@ -413,8 +411,8 @@ TEST(ArcToPointsProperty, EveryChordWithinTheToleranceOverSeededArcs)
         // Chord k spans the arc from the bearing of entry k to that of
         // entry k + 1: equal steps from the start angle, the last chord up
         // to the start angle plus the sweep.
-        const double step = std::fabs(arc.m_dSweep) / arc.m_dSweep *
-                            (2.0 * quillform::CrAcos(1.0 - tolerance / r));
+        const double step =
+            std::fabs(arc.m_dSweep) / arc.m_dSweep * (2.0 * quillform::CrAcos(1.0 - tolerance / r));
         // Slack: the points (and the arc samples) carry rounding of a few ulp
         // of their coordinates, allowed as 1e-14 of their size (some 50 ulp);
         // and h takes the rounding of 1 - tolerance / r, up to 1.1e-16 against
@@ -423,8 +421,8 @@ TEST(ArcToPointsProperty, EveryChordWithinTheToleranceOverSeededArcs)
         const double slack = 2e-9 * tolerance + 1e-14 * (std::fabs(c.x) + std::fabs(c.y) + r);
         for (int k = 0; k < count; ++k) {
             const double a0 = arc.m_dStAngle + k * step;
-            const double a1 = k + 1 < count ? arc.m_dStAngle + (k + 1) * step
-                                            : arc.m_dStAngle + arc.m_dSweep;
+            const double a1 =
+                k + 1 < count ? arc.m_dStAngle + (k + 1) * step : arc.m_dStAngle + arc.m_dSweep;
             const double height = MeasuredChordHeight(c, r, a0, a1, pts[k], pts[k + 1]);
             EXPECT_LE(height, tolerance + slack)
                 << "trial " << trial << " chord " << k << " of " << count << " r " << r

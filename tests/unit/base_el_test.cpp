@@ -135,7 +135,8 @@ TEST(BaseElement, FieldsLieInTheDeclaredOrder)
 static_assert(std::is_polymorphic_v<CObject>);
 static_assert(std::has_virtual_destructor_v<CObject>);
 static_assert(std::has_virtual_destructor_v<CBaseEl>);
-static_assert(std::is_same_v<decltype(&CObject::GetRuntimeClass), CRuntimeClass* (CObject::*)() const>);
+static_assert(
+    std::is_same_v<decltype(&CObject::GetRuntimeClass), CRuntimeClass* (CObject::*)() const>);
 static_assert(std::is_same_v<decltype(&CObject::Serialize), void (CObject::*)(CArchive&)>);
 static_assert(std::is_same_v<decltype(&CObject::AssertValid), void (CObject::*)() const>);
 static_assert(std::is_same_v<decltype(&CObject::Dump), void (CObject::*)(CDumpContext&) const>);

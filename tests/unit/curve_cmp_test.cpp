@@ -217,8 +217,14 @@ TEST_F(CurveCmpTest, EntriesThatAreNotGroupsArePassedOverAndDeletedOnce)
         CBaseEl* (*make)();
     };
     const Case cases[] = {
-        {"line", [] { return static_cast<CBaseEl*>(NewLine(50, {-100, -100, -100}, {100, 100, 100})); }},
-        {"arc", [] { return static_cast<CBaseEl*>(NewArc(50, {0, 0, 0}, 500, 0, 90)); }},
+        {"line",
+         [] {
+             return static_cast<CBaseEl*>(NewLine(50, {-100, -100, -100}, {100, 100, 100}));
+         }},
+        {"arc",
+         [] {
+             return static_cast<CBaseEl*>(NewArc(50, {0, 0, 0}, 500, 0, 90));
+         }},
         {"point", [] { return static_cast<CBaseEl*>(new qftest::TrackedPoint(50)); }},
         {"composite", [] { return static_cast<CBaseEl*>(new qftest::Tracked<CCurveCmp>(50)); }},
         {"bare element", [] { return static_cast<CBaseEl*>(new qftest::Tracked<CBaseEl>(50)); }},
@@ -392,8 +398,8 @@ TEST_F(CurveCmpTest, ViewIsReadOnceAndEveryCallIsTheElementsOwn)
         group->m_color = 0x00102030u * static_cast<std::uint32_t>(g + 1);
         group->m_bySelect = g == 2 ? quillform::kSelectedMark : 0;
         for (int e = 0; e < 3; ++e) {
-            CArc* arc = NewArc(g * 10 + e, {100.0 * g, 50.0 * e, 0.5 * e}, 5.0 + 30 * e, 15 * e, 200 - 20 * g,
-                               e == 1 ? 2 : 3);
+            CArc* arc = NewArc(g * 10 + e, {100.0 * g, 50.0 * e, 0.5 * e}, 5.0 + 30 * e, 15 * e,
+                               200 - 20 * g, e == 1 ? 2 : 3);
             arcs.push_back(arc);
             group->AddTail(arc);
             CLine* line = NewLine(100 + g * 10 + e, {1.0 * g, 2.0 * e, 0}, {3.0 * g, -4.0 * e, 1});
@@ -417,8 +423,9 @@ TEST_F(CurveCmpTest, ViewIsReadOnceAndEveryCallIsTheElementsOwn)
         EncircleBox box = quillform::EmptyBox();
         for (POSITION gp = cmp.m_list.GetHeadPosition(); gp != nullptr;) {
             CCurveGroop* group = static_cast<CCurveGroop*>(cmp.m_list.GetNext(gp));
-            const std::uint32_t color =
-                group->m_bySelect == quillform::kSelectedMark ? quillform::kSelectionColor : group->m_color;
+            const std::uint32_t color = group->m_bySelect == quillform::kSelectedMark
+                                            ? quillform::kSelectionColor
+                                            : group->m_color;
             for (POSITION ep = group->m_list.GetHeadPosition(); ep != nullptr;) {
                 CBaseEl* el = static_cast<CBaseEl*>(group->m_list.GetNext(ep));
                 const std::uint32_t own = el->m_color;

@@ -269,7 +269,9 @@ TEST_F(CurveGroopTest, DestructionDeletesEveryMemberOnceHeadFirst)
     EXPECT_EQ(DestroyedIds(), (std::vector<int>{1, 2, 3}));
 
     DestroyedIds().clear();
-    { CCurveGroop empty; }
+    {
+        CCurveGroop empty;
+    }
     EXPECT_TRUE(DestroyedIds().empty());
 }
 

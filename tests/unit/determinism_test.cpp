@@ -83,7 +83,8 @@ public:
         std::string differ, table;
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
             char line[112];
-            std::snprintf(line, sizeof line, "    {\"%s\", 0x%016llxu},\n", m_entries[i].first.c_str(),
+            std::snprintf(line, sizeof line, "    {\"%s\", 0x%016llxu},\n",
+                          m_entries[i].first.c_str(),
                           static_cast<unsigned long long>(m_entries[i].second.Value()));
             table += line;
             if (i >= pinned.size() || m_entries[i].first != pinned[i].name ||
@@ -91,8 +92,9 @@ public:
                 differ += " " + m_entries[i].first + ";";
         }
         if (pinned.size() != m_entries.size()) differ += " (the table's length)";
-        EXPECT_TRUE(differ.empty()) << "outputs differ from the pinned ones:" << differ
-                                    << "\nthis build's hashes:\n" << table;
+        EXPECT_TRUE(differ.empty())
+            << "outputs differ from the pinned ones:" << differ << "\nthis build's hashes:\n"
+            << table;
     }
 
 private:
@@ -115,10 +117,22 @@ public:
     // Mostly drawing coordinates, sometimes any scale, sometimes an edge.
     double Coord()
     {
-        static const double edges[] = {0.0, -0.0, 1.0, -1.0, 0x1p-1074, -0x1p-1030,
-                                       0x1p-1022, std::numeric_limits<double>::max(),
-                                       -std::numeric_limits<double>::max(), 1e300, 1e-300,
-                                       kInf, -kInf, kNaN, 1e154, -3e-155};
+        static const double edges[] = {0.0,
+                                       -0.0,
+                                       1.0,
+                                       -1.0,
+                                       0x1p-1074,
+                                       -0x1p-1030,
+                                       0x1p-1022,
+                                       std::numeric_limits<double>::max(),
+                                       -std::numeric_limits<double>::max(),
+                                       1e300,
+                                       1e-300,
+                                       kInf,
+                                       -kInf,
+                                       kNaN,
+                                       1e154,
+                                       -3e-155};
         const int k = Int(32);
         if (k == 0) return edges[Int(sizeof edges / sizeof edges[0])];
         if (k <= 3) return std::ldexp(Uniform(-1.0, 1.0), Int(121) - 60);
@@ -133,8 +147,14 @@ public:
         m[3] = m[7] = m[11] = 0.0;
         m[15] = 1.0;
         switch (Int(8)) {
-        case 0: for (int i = 0; i < 16; ++i) m[i] = Coord(); break;
-        case 1: m[1] = m[0] * 2.0; m[5] = m[4] * 2.0; m[9] = m[8] * 2.0; break;  // parallel columns
+        case 0:
+            for (int i = 0; i < 16; ++i) m[i] = Coord();
+            break;
+        case 1:
+            m[1] = m[0] * 2.0;
+            m[5] = m[4] * 2.0;
+            m[9] = m[8] * 2.0;
+            break;  // parallel columns
         case 2: m[0] = m[4] = m[8] = 0.0; break;
         case 3: m[Int(16)] = Coord(); break;
         default: break;
@@ -241,8 +261,9 @@ void HashArithmetic(Hashes& h)
         // Tolerances: mostly ordinary, sometimes 0, negative, tiny, beyond
         // the diameter or not a number.
         static const double odd[] = {0.0, -0.5, 1e-300, 1e3, kNaN, kInf};
-        const double tol = in.Int(10) == 0 ? odd[in.Int(6)]
-                                           : std::fabs(arc.m_dRadius) * std::ldexp(1.0, -2 - in.Int(16));
+        const double tol = in.Int(10) == 0
+                               ? odd[in.Int(6)]
+                               : std::fabs(arc.m_dRadius) * std::ldexp(1.0, -2 - in.Int(16));
         int count = -1;
         point* pts = ArcToPoints(&arc, &count, tol);
         h["ArcToPoints"].Add(count);
@@ -332,9 +353,10 @@ void HashView(Hashes& h)
             gluLookAt(300.0, -400.0, 900.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
         }
         for (int i = 0; i < 500; ++i) {
-            const point p = in.Int(8) == 0 ? in.Point() : point{in.Uniform(-900.0, 900.0),
-                                                                in.Uniform(-900.0, 900.0),
-                                                                in.Uniform(-1.0, 1.0)};
+            const point p = in.Int(8) == 0
+                                ? in.Point()
+                                : point{in.Uniform(-900.0, 900.0), in.Uniform(-900.0, 900.0),
+                                        in.Uniform(-1.0, 1.0)};
             point out{7.0, 7.0, 7.0};
             h["ScreenToWorld"].Add(ScreenToWorld(&p, &out));
             h["ScreenToWorld"].Add(out);
@@ -413,12 +435,9 @@ const std::vector<Pinned> kArithmetic = {
 
 // Linux: Mesa's GLU.
 const std::vector<Pinned> kViewLinux = {
-    {"ScreenToWorld", 0xcf5331ba906b4675u},
-    {"WorldToScreen", 0x6d36aaff8ab6398fu},
-    {"GetPixelSize", 0x6de7f9715ead809du},
-    {"GetAxisScreenDirs", 0xc6634fc67457e1b3u},
-    {"CArc::GetBox", 0xea5fc57abd0f06c9u},
-    {"CCurveGroop::GetBox", 0xc53502df4c80b9fau},
+    {"ScreenToWorld", 0xcf5331ba906b4675u},     {"WorldToScreen", 0x6d36aaff8ab6398fu},
+    {"GetPixelSize", 0x6de7f9715ead809du},      {"GetAxisScreenDirs", 0xc6634fc67457e1b3u},
+    {"CArc::GetBox", 0xea5fc57abd0f06c9u},      {"CCurveGroop::GetBox", 0xc53502df4c80b9fau},
     {"CCurveCmp::GetBox", 0x5702d2cfccaf7464u},
 };
 

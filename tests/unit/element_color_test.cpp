@@ -61,10 +61,8 @@ TEST_F(ElementColor, DocumentedWords)
     const Case cases[] = {
         {0x0000FF00, 0.0f, 1.0f, 0.0f},  // default green
         {0x0000FFFF, 1.0f, 1.0f, 0.0f},  // selection yellow
-        {0x000000FF, 1.0f, 0.0f, 0.0f},
-        {0x00FF0000, 0.0f, 0.0f, 1.0f},
-        {0x00808080, half, half, half},
-        {0x00000000, 0.0f, 0.0f, 0.0f},
+        {0x000000FF, 1.0f, 0.0f, 0.0f}, {0x00FF0000, 0.0f, 0.0f, 1.0f},
+        {0x00808080, half, half, half}, {0x00000000, 0.0f, 0.0f, 0.0f},
         {0x00FFFFFF, 1.0f, 1.0f, 1.0f},
     };
     EXPECT_NEAR(half, 128.0 / 255.0, 1e-7);

@@ -35,12 +35,15 @@ public:
     double m_more = 1.5;
 };
 
-CRuntimeClass ProbeBase::classProbeBase = {"QfProbeBase", sizeof(ProbeBase), 1,
-                                           &ProbeBase::CreateObject, &ProbeBase::_GetBaseClass,
-                                           nullptr};
-CRuntimeClass ProbeDerived::classProbeDerived = {"QfProbeDerived", sizeof(ProbeDerived), 1,
+CRuntimeClass ProbeBase::classProbeBase = {
+    "QfProbeBase", sizeof(ProbeBase), 1, &ProbeBase::CreateObject, &ProbeBase::_GetBaseClass,
+    nullptr};
+CRuntimeClass ProbeDerived::classProbeDerived = {"QfProbeDerived",
+                                                 sizeof(ProbeDerived),
+                                                 1,
                                                  &ProbeDerived::CreateObject,
-                                                 &ProbeDerived::_GetBaseClass, nullptr};
+                                                 &ProbeDerived::_GetBaseClass,
+                                                 nullptr};
 
 // Records that stand for the classes of two extension modules; they are
 // never instantiated.
@@ -130,10 +133,9 @@ TEST_F(FrameworkTest, IsDerivedFromFollowsTheBaseLinks)
         bool derives;
     };
     const Case cases[] = {
-        {derived, derived, true}, {derived, base, true},  {derived, root, true},
-        {base, root, true},       {base, derived, false}, {root, base, false},
-        {root, root, true},       {derived, nullptr, false},
-        {base, &classModuleA1, false},
+        {derived, derived, true}, {derived, base, true},     {derived, root, true},
+        {base, root, true},       {base, derived, false},    {root, base, false},
+        {root, root, true},       {derived, nullptr, false}, {base, &classModuleA1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.cls->IsDerivedFrom(c.of), c.derives)
@@ -412,8 +414,8 @@ TEST(PtrList, NodesComeInBlocksThroughTheFrameworkAllocator)
         long blocks;
     };
     const Case cases[] = {
-        {0, 10, 0}, {1, 10, 1}, {10, 10, 1}, {11, 10, 2}, {25, 10, 3}, {30, 10, 3},
-        {5, 1, 5},  {7, 3, 3},  {100, 64, 2},
+        {0, 10, 0},  {1, 10, 1}, {10, 10, 1}, {11, 10, 2},  {25, 10, 3},
+        {30, 10, 3}, {5, 1, 5},  {7, 3, 3},   {100, 64, 2},
     };
     int dummy = 0;
     for (const Case& c : cases) {

@@ -122,16 +122,16 @@ TEST(LineElement, PtOnLineCases)
     };
     const Case cases[] = {
         {{0, 0, 0}, {1, 0, 0}, {0.25, 0, 0}, 1},
-        {{0, 0, 0}, {1, 0, 0}, {0.5, 2e-5, 0}, 1},     // inside the spindle
-        {{0, 0, 0}, {1, 0, 0}, {0.5, 3e-5, 0}, 0},     // outside it
-        {{0, 0, 0}, {1, 0, 0}, {1.5, 0, 0}, 0},        // on the extension
-        {{0, 0, 0}, {1, 0, 0}, {-6e-10, 0, 0}, 1},     // start ball
+        {{0, 0, 0}, {1, 0, 0}, {0.5, 2e-5, 0}, 1},       // inside the spindle
+        {{0, 0, 0}, {1, 0, 0}, {0.5, 3e-5, 0}, 0},       // outside it
+        {{0, 0, 0}, {1, 0, 0}, {1.5, 0, 0}, 0},          // on the extension
+        {{0, 0, 0}, {1, 0, 0}, {-6e-10, 0, 0}, 1},       // start ball
         {{0, 0, 0}, {1, 0, 0}, {1.0 + 6e-10, 0, 0}, 1},  // end ball
         {{0, 0, 0}, {1, 0, 0}, {-2e-9, 0, 0}, 0},
         {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, 1},
         {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, 1},
-        {{0, 0, 0}, {1, 0, 0}, {0.5, 0, 2e-5}, 1},     // the spindle is round, z too
-        {{0, 0, 0}, {0, 0, 0}, {4e-10, 0, 0}, 1},      // a point-sized line
+        {{0, 0, 0}, {1, 0, 0}, {0.5, 0, 2e-5}, 1},  // the spindle is round, z too
+        {{0, 0, 0}, {0, 0, 0}, {4e-10, 0, 0}, 1},   // a point-sized line
         {{0, 0, 0}, {0, 0, 0}, {2e-9, 0, 0}, 0},
         // Length 100: the spindle reaches sqrt(100 * 5e-10) = 2.236e-4.
         {{0, 0, 0}, {100, 0, 0}, {50, 2.2e-4, 0}, 1},
@@ -226,7 +226,7 @@ TEST_F(LineDraw, ColorRuleForTheDocumentedWords)
     };
     const float half = qftest::ExpectedRgb(0x80)[0];
     const Case cases[] = {
-        {0x0000FF00, 0, 1, 0}, {0x0000FFFF, 1, 1, 0}, {0x000000FF, 1, 0, 0},
+        {0x0000FF00, 0, 1, 0}, {0x0000FFFF, 1, 1, 0},          {0x000000FF, 1, 0, 0},
         {0x00FF0000, 0, 0, 1}, {0x00808080, half, half, half}, {0x00000000, 0, 0, 0},
     };
     for (const Case& c : cases) {

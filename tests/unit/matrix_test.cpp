@@ -102,10 +102,10 @@ Mat RandomMatrix(std::mt19937_64& rng, int trial)
     Mat m;
     for (double& x : m.e) {
         switch (kind(rng)) {
-            case 0: x = 0.0; break;
-            case 1: x = -0.0; break;
-            case 2: x = static_cast<double>(static_cast<int>(value(rng))); break;
-            default: x = value(rng); break;
+        case 0: x = 0.0; break;
+        case 1: x = -0.0; break;
+        case 2: x = static_cast<double>(static_cast<int>(value(rng))); break;
+        default: x = value(rng); break;
         }
     }
     if (trial % 4 == 0) {
@@ -220,8 +220,16 @@ TEST(InvertMatrix, ToTheLastBitAgainstTheCofactorConstruction)
 TEST(InvertMatrix, ExtremeEntriesMatchTheCofactorConstruction)
 {
     const double kInf = std::numeric_limits<double>::infinity();
-    const double extremes[] = {1e100, -1e100, std::nextafter(1e100, 1e300), 1e120, -1e155,
-                               1e-200, 1e300, kInf, -kInf, std::numeric_limits<double>::quiet_NaN()};
+    const double extremes[] = {1e100,
+                               -1e100,
+                               std::nextafter(1e100, 1e300),
+                               1e120,
+                               -1e155,
+                               1e-200,
+                               1e300,
+                               kInf,
+                               -kInf,
+                               std::numeric_limits<double>::quiet_NaN()};
     std::mt19937_64 rng(1234);
     std::uniform_int_distribution<int> pick(0, 15);
     std::uniform_int_distribution<int> which(0, static_cast<int>(std::size(extremes)) - 1);

@@ -16,8 +16,9 @@ namespace {
 using namespace quillform::frame;
 
 CRuntimeClass* const kModuleRecords[] = {
-    &CArc::classCArc,         &CBaseEl::classCBaseEl, &CCurveCmp::classCCurveCmp,
-    &CCurveGroop::classCCurveGroop, &CLine::classCLine, &CNPoint::classCNPoint,
+    &CArc::classCArc,           &CBaseEl::classCBaseEl,
+    &CCurveCmp::classCCurveCmp, &CCurveGroop::classCCurveGroop,
+    &CLine::classCLine,         &CNPoint::classCNPoint,
 };
 
 // A class of the host's own, registered before the module loads.
@@ -55,10 +56,12 @@ bool ReachesAModuleRecord(CRuntimeClass* head)
     return ::testing::AssertionFailure() << "module state differs";
 }
 
-::testing::AssertionResult SameExtension(const AFX_EXTENSION_MODULE& a, const AFX_EXTENSION_MODULE& b)
+::testing::AssertionResult SameExtension(const AFX_EXTENSION_MODULE& a,
+                                         const AFX_EXTENSION_MODULE& b)
 {
     if (a.bInitialized == b.bInitialized && a.hModule == b.hModule &&
-        a.pFirstSharedClass == b.pFirstSharedClass && a.pFirstSharedFactory == b.pFirstSharedFactory)
+        a.pFirstSharedClass == b.pFirstSharedClass &&
+        a.pFirstSharedFactory == b.pFirstSharedFactory)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "extension-module record differs";
 }
@@ -142,7 +145,8 @@ TEST_F(ModuleFrameTest, RegistersTheSixClassesInTheirFixedOrder)
     // nothing else in it.
     std::vector<CRuntimeClass*> registered = Walk(AfxGetModuleState()->m_classList);
     std::vector<CRuntimeClass*> order(registered.rbegin(), registered.rend());
-    EXPECT_EQ(order, (std::vector<CRuntimeClass*>(std::begin(kModuleRecords), std::end(kModuleRecords))));
+    EXPECT_EQ(order,
+              (std::vector<CRuntimeClass*>(std::begin(kModuleRecords), std::end(kModuleRecords))));
     EXPECT_EQ(AfxGetModuleState()->m_factoryList, nullptr);
 }
 

@@ -75,9 +75,24 @@ TEST(LineHitTriangle, CasesOnTheUnitTriangle)
         {"just outside the edge ab", {0.5, -1e-3, 1}, {0.5, -1e-3, -1}, 0, true, {0.5, -1e-3, 0}},
         {"slanted line", {0, 0, 1}, {0.5, 0.5, -1}, 1, true, {0.25, 0.25, 0}},
         {"parallel to the plane", {0, 0, 1}, {1, 0, 1}, 0, false, {}},
-        {"points 1e-6 apart along the normal", {0.25, 0.25, 1}, {0.25, 0.25, 1 + 1e-6}, 0, false, {}},
-        {"points exactly 1e-5 apart along the normal", {0.25, 0.25, 1e-5}, {0.25, 0.25, 0}, 0, false, {}},
-        {"points 2e-5 apart along the normal", {0.25, 0.25, 2e-5}, {0.25, 0.25, 0}, 1, true, {0.25, 0.25, 0}},
+        {"points 1e-6 apart along the normal",
+         {0.25, 0.25, 1},
+         {0.25, 0.25, 1 + 1e-6},
+         0,
+         false,
+         {}},
+        {"points exactly 1e-5 apart along the normal",
+         {0.25, 0.25, 1e-5},
+         {0.25, 0.25, 0},
+         0,
+         false,
+         {}},
+        {"points 2e-5 apart along the normal",
+         {0.25, 0.25, 2e-5},
+         {0.25, 0.25, 0},
+         1,
+         true,
+         {0.25, 0.25, 0}},
         {"line lying in the plane", {0, 0, 0}, {1, 1, 0}, 0, false, {}},
     };
     for (const HitCase& c : cases) {
@@ -100,9 +115,8 @@ TEST(LineHitTriangle, ReversedCornerOrderFlipsTheNormalButNotTheAnswer)
 TEST(LineHitTriangle, TriangleWithoutNormalLeavesOutUntouched)
 {
     const point a{0, 0, 0}, b{1, 1, 1}, c{2, 2, 2};
-    const point lines[][2] = {{{0, 0, 1}, {0, 0, -1}},
-                              {{1, 1, 1}, {5, -3, 2}},
-                              {{0.5, 0.5, 0.5}, {0.5, 0.5, 0.75}}};
+    const point lines[][2] = {
+        {{0, 0, 1}, {0, 0, -1}}, {{1, 1, 1}, {5, -3, 2}}, {{0.5, 0.5, 0.5}, {0.5, 0.5, 0.75}}};
     for (const auto& l : lines) {
         point out = kUntouched;
         EXPECT_EQ(LineHitTriangle(&l[0], &l[1], &a, &b, &c, &out), 0);
@@ -203,9 +217,9 @@ TEST(LineHitTriangle, SeededInsideAndOutsidePoints)
             if (u + v > 0.99) continue;
         } else {
             switch (trial % 6) {
-                case 1: u = -0.01 - u; break;
-                case 3: v = -0.01 - v; break;
-                default: v = 1.01 - u + v; break;  // u + v >= 1.01
+            case 1: u = -0.01 - u; break;
+            case 3: v = -0.01 - v; break;
+            default: v = 1.01 - u + v; break;  // u + v >= 1.01
             }
         }
         const Scene s = RandomScene(rng, u, v);
@@ -275,7 +289,8 @@ TEST(LineHitTriangle, AreaSumAtItsToleranceInTheLibrarysOrder)
                 const point on{x, y, 0.0};
                 point out = kUntouched;
                 const int want = RestatedInside(a, b, c, on);
-                ASSERT_EQ(LineHitTriangle(&p, &q, &a, &b, &c, &out), want) << std::hexfloat << x << ' ' << y;
+                ASSERT_EQ(LineHitTriangle(&p, &q, &a, &b, &c, &out), want)
+                    << std::hexfloat << x << ' ' << y;
                 ASSERT_TRUE(SameBits(out, on));
                 (want ? hits : misses)++;
                 const double a1 = TriangleArea(&b, &c, &on);

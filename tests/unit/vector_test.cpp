@@ -79,21 +79,15 @@ TEST(Normalize, LengthMustExceedTheThreshold)
     const double above = std::nextafter(1e-9, 1.0);
     const Case cases[] = {
         {{1e-9, 0.0, 0.0}, 0},  // exactly 1e-9: equality is not enough
-        {{0.0, -1e-9, 0.0}, 0},
-        {{0.0, 0.0, 1e-9}, 0},
-        {{1e-10, 0.0, 0.0}, 0},
+        {{0.0, -1e-9, 0.0}, 0},      {{0.0, 0.0, 1e-9}, 0},   {{1e-10, 0.0, 0.0}, 0},
         {{-1e-10, -0.0, -1e-12}, 0},  // zeroed to +0.0, not -0.0
-        {{0.0, 0.0, 0.0}, 0},
-        {{-0.0, -0.0, -0.0}, 0},
-        {{kNaN, 0.0, 0.0}, 0},
-        {{1.0, kNaN, 1.0}, 0},
-        {{0.0, 0.0, -kNaN}, 0},
-        {{above, 0.0, 0.0}, 1},
+        {{0.0, 0.0, 0.0}, 0},        {{-0.0, -0.0, -0.0}, 0}, {{kNaN, 0.0, 0.0}, 0},
+        {{1.0, kNaN, 1.0}, 0},       {{0.0, 0.0, -kNaN}, 0},  {{above, 0.0, 0.0}, 1},
         {{0.0, -above, 0.0}, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::hexfloat << c.in.x << ", " << c.in.y << ", "
-                                          << c.in.z);
+        SCOPED_TRACE(::testing::Message()
+                     << std::hexfloat << c.in.x << ", " << c.in.y << ", " << c.in.z);
         point v = c.in;
         point want = c.in;
         ASSERT_EQ(ReferenceNormalize(want.x, want.y, want.z), c.result);
@@ -114,8 +108,11 @@ TEST(Normalize, LengthMustExceedTheThreshold)
 TEST(Normalize, OverflowingLengthIsAFailure)
 {
     const double kInf = std::numeric_limits<double>::infinity();
-    const point cases[] = {{1e200, 0.0, 0.0}, {0.0, -1e155, 1e155}, {kInf, 0.0, 0.0},
-                           {1.0, -kInf, 1.0}, {kInf, kInf, kInf}};
+    const point cases[] = {{1e200, 0.0, 0.0},
+                           {0.0, -1e155, 1e155},
+                           {kInf, 0.0, 0.0},
+                           {1.0, -kInf, 1.0},
+                           {kInf, kInf, kInf}};
     for (const point& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y << ", " << c.z);
         point v = c;
@@ -269,8 +266,8 @@ TEST(VectorCross, UnnormalisedAndReturnsItsFirstArgument)
 
     const point c{1.5, -2.0, 0.25}, d{3.0, 0.5, -1.0};
     EXPECT_EQ(VectorCross(&c, &d, &out), &c);
-    EXPECT_TRUE(SamePoint(out, point{c.y * d.z - c.z * d.y, c.z * d.x - c.x * d.z,
-                                     c.x * d.y - c.y * d.x}));
+    EXPECT_TRUE(
+        SamePoint(out, point{c.y * d.z - c.z * d.y, c.z * d.x - c.x * d.z, c.x * d.y - c.y * d.x}));
 }
 
 // ---------------------------------------------------------------------------
@@ -305,7 +302,8 @@ TEST(ClampedAcos, InsideTheRangeIsTheLibrarysArcCosine)
     std::uniform_real_distribution<double> c(-1.0, 1.0);
     for (int i = 0; i < 10000; ++i) {
         const double v = c(rng);
-        ASSERT_TRUE(SameBits(quillform::ClampedAcos(v), quillform::CrAcos(v))) << std::hexfloat << v;
+        ASSERT_TRUE(SameBits(quillform::ClampedAcos(v), quillform::CrAcos(v)))
+            << std::hexfloat << v;
     }
 }
 
@@ -325,11 +323,13 @@ TEST(VectorAngle, ClampedArcCosineOfTheDotProduct)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VectorAngle(&c.a, &c.b), c.angle)
-            << c.a.x << "," << c.a.y << "," << c.a.z << " / " << c.b.x << "," << c.b.y << "," << c.b.z;
+            << c.a.x << "," << c.a.y << "," << c.a.z << " / " << c.b.x << "," << c.b.y << ","
+            << c.b.z;
     }
     // The dot product in x, y, z order, not normalised.
     const point a{0.6, 0.0, -0.8}, b{0.28, 0.96, 0.0};
-    EXPECT_TRUE(SameBits(VectorAngle(&a, &b), quillform::CrAcos(a.x * b.x + a.y * b.y + a.z * b.z)));
+    EXPECT_TRUE(
+        SameBits(VectorAngle(&a, &b), quillform::CrAcos(a.x * b.x + a.y * b.y + a.z * b.z)));
     const point n{kNaN, 0, 0};
     EXPECT_EQ(VectorAngle(&n, &a), 3.14159265359);
 }
@@ -458,8 +458,8 @@ TEST(VectorSub, FirstMinusSecond)
 {
     EXPECT_TRUE(SamePoint(VectorSub(point{1, 2, 3}, point{4, 5, 6}), point{-3, -3, -3}));
     EXPECT_TRUE(SamePoint(VectorSub(point{4, 5, 6}, point{1, 2, 3}), point{3, 3, 3}));
-    EXPECT_TRUE(SamePoint(VectorSub(point{0.0, -0.0, 1.0}, point{0.0, 0.0, 1.0}),
-                          point{0.0, -0.0, 0.0}));
+    EXPECT_TRUE(
+        SamePoint(VectorSub(point{0.0, -0.0, 1.0}, point{0.0, 0.0, 1.0}), point{0.0, -0.0, 0.0}));
 }
 
 }  // namespace

@@ -144,14 +144,16 @@ TEST_F(ViewProjection, MatchesGluOnTheCurrentState)
     };
     const Setup setups[] = {
         {"ortho 800x600", [] {}},
-        {"zoomed", [] {
+        {"zoomed",
+         [] {
              glMatrixMode(GL_PROJECTION);
              glLoadIdentity();
              glOrtho(0.0, 80.0, 0.0, 60.0, -1.0, 1.0);
              glMatrixMode(GL_MODELVIEW);
          }},
         {"panned", [] { glTranslated(-1234.5, 678.25, 0.0); }},
-        {"perspective, rotated, offset viewport", [] {
+        {"perspective, rotated, offset viewport",
+         [] {
              glViewport(17, 23, 640, 480);
              glMatrixMode(GL_PROJECTION);
              glLoadIdentity();

@@ -23,5 +23,5 @@ void* __cdecl ByOrdinal(unsigned ordinal)
 }  // namespace
 
 extern "C" {
-void*(__cdecl* qfImportQuillformOrdinal)(unsigned) QF_IMPORT_CDECL(QuillformOrdinal) = &ByOrdinal;
+void*(__cdecl* qfImportQuillformOrdinal)(unsigned)QF_IMPORT_CDECL(QuillformOrdinal) = &ByOrdinal;
 }

@@ -11,10 +11,10 @@
 #endif
 
 struct QfRefusalCounts {
-    int initCalls;         // AfxInitExtensionModule
-    int termCalls;         // AfxTermExtensionModule
-    int libraries;         // CDynLinkLibrary constructions
-    void* lastInstance;    // the instance handle the last init call got
+    int initCalls;       // AfxInitExtensionModule
+    int termCalls;       // AfxTermExtensionModule
+    int libraries;       // CDynLinkLibrary constructions
+    void* lastInstance;  // the instance handle the last init call got
 };
 
 extern "C" QF_REFUSING_API const QfRefusalCounts* QfRefusals();

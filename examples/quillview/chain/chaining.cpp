@@ -162,10 +162,7 @@ private:
 
 }  // namespace
 
-double ChainTolerance(double extent)
-{
-    return std::max(extent * 1e-6, 1e-12);
-}
+double ChainTolerance(double extent) { return std::max(extent * 1e-6, 1e-12); }
 
 std::vector<std::vector<std::size_t>> ChainElements(const std::vector<Element>& elements,
                                                     double tolerance)

@@ -32,7 +32,8 @@ int Run(int argc, char** argv)
         std::fputs(quillview::VersionText(), stdout);
         return quillview::kExitDone;
     }
-    return options.command == "render" ? quillview::RunRender(options) : quillview::RunShow(options);
+    return options.command == "render" ? quillview::RunRender(options)
+                                       : quillview::RunShow(options);
 }
 
 }  // namespace

@@ -20,10 +20,7 @@ void OnAllocationFailure()
 
 }  // namespace
 
-void WatchAllocationFailures()
-{
-    std::set_new_handler(OnAllocationFailure);
-}
+void WatchAllocationFailures() { std::set_new_handler(OnAllocationFailure); }
 
 void ThrowIfAllocationFailed()
 {

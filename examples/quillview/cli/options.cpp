@@ -37,7 +37,8 @@ static_assert(kMaxImageSide == 4096, "the usage text names the largest image sid
 
 const char* UsageText()
 {
-    return "usage: quillview render [FILE.dxf] -o OUT.png [--size WxH] [--select LAYER[:GROUP]]...\n"
+    return "usage: quillview render [FILE.dxf] -o OUT.png [--size WxH] [--select "
+           "LAYER[:GROUP]]...\n"
            "                        [--zoom F] [--center X,Y] [--tessellate TOL] [--json]\n"
            "                        [--tolerance T] [--module PATH]\n"
            "       quillview show [FILE.dxf] [--size WxH] [--tolerance T] [--module PATH]\n"
@@ -54,10 +55,7 @@ const char* UsageText()
            "full), 2 refused input (drawing, option or output path), 3 out of memory.\n";
 }
 
-const char* VersionText()
-{
-    return "quillview " QUILLVIEW_VERSION "\n";
-}
+const char* VersionText() { return "quillview " QUILLVIEW_VERSION "\n"; }
 
 bool ParseOptions(int argc, char** argv, Options* o, std::string* error)
 {
@@ -65,8 +63,10 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error)
     // --help and --version answer whatever else is given.
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "-h" || a == "--help") o->help = true;
-        else if (a == "--version") o->version = true;
+        if (a == "-h" || a == "--help")
+            o->help = true;
+        else if (a == "--version")
+            o->version = true;
     }
     if (o->help || o->version) return true;
     if (argc < 2) {
@@ -108,7 +108,8 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error)
             s.layer = v;
             if (colon != std::string::npos) {
                 if (!ParseInt(v.substr(colon + 1), 1, 1 << 30, &s.group)) {
-                    *error = "--select needs LAYER or LAYER:GROUP with GROUP from 1, not '" + v + "'";
+                    *error =
+                        "--select needs LAYER or LAYER:GROUP with GROUP from 1, not '" + v + "'";
                     return false;
                 }
                 s.layer = v.substr(0, colon);
@@ -138,7 +139,8 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error)
         } else if (a == "--tolerance") {
             if (!value(&v)) return false;
             if (!ParseDouble(v, &o->tolerance) || !(o->tolerance > 0.0)) {
-                *error = "--tolerance needs a positive finite number of drawing units, not '" + v + "'";
+                *error =
+                    "--tolerance needs a positive finite number of drawing units, not '" + v + "'";
                 return false;
             }
         } else if (a == "--json" && render) {

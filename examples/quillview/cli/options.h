@@ -20,7 +20,7 @@ struct Options {
     bool help = false;     // --help or -h: print the usage, nothing else
     bool version = false;  // --version: print the version, nothing else
     std::string command;   // "render" or "show"
-    std::string file;     // empty: the bracket sample
+    std::string file;      // empty: the bracket sample
     std::string output;
     int width = 800, height = 600;
     std::vector<Selection> select;

@@ -21,10 +21,7 @@ double NowMs()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-Session::~Session()
-{
-    Close();
-}
+Session::~Session() { Close(); }
 
 void Session::Close()
 {

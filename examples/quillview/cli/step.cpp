@@ -7,14 +7,8 @@ namespace {
 const char* g_step = "starting";
 }
 
-void EnterStep(const char* step)
-{
-    g_step = step;
-}
+void EnterStep(const char* step) { g_step = step; }
 
-const char* CurrentStep()
-{
-    return g_step;
-}
+const char* CurrentStep() { return g_step; }
 
 }  // namespace quillview

@@ -92,16 +92,19 @@ private:
         CurveRecord c;
         c.type = e.type;
         c.isConic = true;
-        const Vec3 s{arc.start.x - arc.center.x, arc.start.y - arc.center.y, arc.start.z - arc.center.z};
+        const Vec3 s{arc.start.x - arc.center.x, arc.start.y - arc.center.y,
+                     arc.start.z - arc.center.z};
         const Vec3 f{arc.end.x - arc.center.x, arc.end.y - arc.center.y, arc.end.z - arc.center.z};
         const double sign = arc.ccw ? 1.0 : -1.0;
         const double t0 = std::atan2(sign * Dot(s, arc.uy), Dot(s, arc.ux));
         const double t1 = std::atan2(sign * Dot(f, arc.uy), Dot(f, arc.ux));
-        const bool full = arc.start.x == arc.end.x && arc.start.y == arc.end.y && arc.start.z == arc.end.z;
+        const bool full =
+            arc.start.x == arc.end.x && arc.start.y == arc.end.y && arc.start.z == arc.end.z;
         double sweep = full ? 2.0 * kPi : t1 - t0;
         if (!(sweep > 0.0)) sweep += 2.0 * kPi;
         c.conic.c = quillfit::Vec3{arc.center.x, arc.center.y, arc.center.z};
-        c.conic.u = quillfit::Vec3{arc.radius * arc.ux.x, arc.radius * arc.ux.y, arc.radius * arc.ux.z};
+        c.conic.u =
+            quillfit::Vec3{arc.radius * arc.ux.x, arc.radius * arc.ux.y, arc.radius * arc.ux.z};
         c.conic.v = quillfit::Vec3{sign * arc.radius * arc.uy.x, sign * arc.radius * arc.uy.y,
                                    sign * arc.radius * arc.uy.z};
         c.conic.t0 = t0;
@@ -149,7 +152,8 @@ private:
         return false;
     }
 
-    std::uint32_t Resolve(const DxfColor& written, const LayerStyle& style, const Context& ctx) const
+    std::uint32_t Resolve(const DxfColor& written, const LayerStyle& style,
+                          const Context& ctx) const
     {
         if (written.rgb >= 0) return TrueColor(written.rgb);
         if (written.aci == kByLayer) return ColorWordOf(style.color);
@@ -334,23 +338,16 @@ private:
     bool stopped_ = false;
 };
 
-ModelExpander::ModelExpander(const SourceDrawing& source, const ExpandLimits& limits,
-                             Drawing* out)
+ModelExpander::ModelExpander(const SourceDrawing& source, const ExpandLimits& limits, Drawing* out)
     : impl_(std::make_unique<Expander>(source, limits, out))
 {
 }
 
 ModelExpander::~ModelExpander() = default;
 
-void ModelExpander::Add(const SourceEntity& e)
-{
-    impl_->Add(e);
-}
+void ModelExpander::Add(const SourceEntity& e) { impl_->Add(e); }
 
-void ModelExpander::Finish()
-{
-    impl_->Finish();
-}
+void ModelExpander::Finish() { impl_->Finish(); }
 
 void InsertEntity(const InsertRef& ref, SourceEntity* e)
 {

@@ -19,8 +19,8 @@ struct Table {
     Table()
     {
         static const int basic[10][3] = {
-            {0, 0, 0},     {255, 0, 0},   {255, 255, 0}, {0, 255, 0},     {0, 255, 255},
-            {0, 0, 255},   {255, 0, 255}, {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
+            {0, 0, 0},   {255, 0, 0},   {255, 255, 0},   {0, 255, 0},     {0, 255, 255},
+            {0, 0, 255}, {255, 0, 255}, {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
         for (int i = 0; i < 10; ++i) word[i] = Word(basic[i][0], basic[i][1], basic[i][2]);
 
         // 10..249: 24 hues 15 degrees apart, each in five shades, each shade
@@ -36,12 +36,36 @@ struct Table {
             const double f = (degrees - sextant * 60.0) / 60.0;
             const double up = std::floor(255.0 * f), down = std::floor(255.0 * (1.0 - f));
             switch (sextant) {
-            case 0: rgb[0] = 255; rgb[1] = up; rgb[2] = 0; break;
-            case 1: rgb[0] = down; rgb[1] = 255; rgb[2] = 0; break;
-            case 2: rgb[0] = 0; rgb[1] = 255; rgb[2] = up; break;
-            case 3: rgb[0] = 0; rgb[1] = down; rgb[2] = 255; break;
-            case 4: rgb[0] = up; rgb[1] = 0; rgb[2] = 255; break;
-            default: rgb[0] = 255; rgb[1] = 0; rgb[2] = down; break;
+            case 0:
+                rgb[0] = 255;
+                rgb[1] = up;
+                rgb[2] = 0;
+                break;
+            case 1:
+                rgb[0] = down;
+                rgb[1] = 255;
+                rgb[2] = 0;
+                break;
+            case 2:
+                rgb[0] = 0;
+                rgb[1] = 255;
+                rgb[2] = up;
+                break;
+            case 3:
+                rgb[0] = 0;
+                rgb[1] = down;
+                rgb[2] = 255;
+                break;
+            case 4:
+                rgb[0] = up;
+                rgb[1] = 0;
+                rgb[2] = 255;
+                break;
+            default:
+                rgb[0] = 255;
+                rgb[1] = 0;
+                rgb[2] = down;
+                break;
             }
             int c[3];
             for (int k = 0; k < 3; ++k) {

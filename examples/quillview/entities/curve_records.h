@@ -14,21 +14,21 @@
 namespace quillview {
 
 struct CurveRecord {
-    std::string type;           // the DXF entity name
-    std::size_t layer = 0;      // index into Drawing::layers
-    std::size_t position = 0;   // elements of that layer read before it
+    std::string type;          // the DXF entity name
+    std::size_t layer = 0;     // index into Drawing::layers
+    std::size_t position = 0;  // elements of that layer read before it
     std::uint32_t color = 0;
-    bool isConic = false;       // conic, else spline
+    bool isConic = false;  // conic, else spline
     quillfit::Conic conic;
     quillfit::SplineData spline;
     quillfit::Reason invalid = quillfit::Reason::None;  // found while reading
 };
 
 struct FitTally {
-    double tolerance = 0.0;                    // drawing units
-    std::map<std::string, int> curves;         // fitted, by entity name
-    int arcs = 0, lines = 0;                   // elements they became
-    double deviation = 0.0;                    // largest measured distance curve <-> path
+    double tolerance = 0.0;             // drawing units
+    std::map<std::string, int> curves;  // fitted, by entity name
+    int arcs = 0, lines = 0;            // elements they became
+    double deviation = 0.0;             // largest measured distance curve <-> path
     int Count() const
     {
         int n = 0;

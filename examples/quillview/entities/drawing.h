@@ -36,17 +36,17 @@ struct Layer {
 
 struct Drawing {
     std::string file;
-    std::vector<Layer> layers;                // in order of first use
-    std::map<std::string, int> unsupported;   // entity name -> count
-    std::map<std::string, int> degenerate;    // what was skipped -> count
+    std::vector<Layer> layers;               // in order of first use
+    std::map<std::string, int> unsupported;  // entity name -> count
+    std::map<std::string, int> degenerate;   // what was skipped -> count
     // Everything counted in the two maps above, by the entity it came from.
     std::map<std::string, int> notDrawnByType;
-    int inserts = 0;     // block copies expanded (INSERT and DIMENSION)
-    int hidden = 0;      // entities on layers that are off or frozen
-    int paperSpace = 0;  // entities of paper space
-    bool limitReached = false;  // expansion stopped at the element limit
-    std::vector<CurveRecord> curves;          // read, waiting to be fitted
-    FitTally fitted;                          // what fitting made of them
+    int inserts = 0;                  // block copies expanded (INSERT and DIMENSION)
+    int hidden = 0;                   // entities on layers that are off or frozen
+    int paperSpace = 0;               // entities of paper space
+    bool limitReached = false;        // expansion stopped at the element limit
+    std::vector<CurveRecord> curves;  // read, waiting to be fitted
+    FitTally fitted;                  // what fitting made of them
 
     int UnsupportedCount() const;
     int DegenerateCount() const;

@@ -9,10 +9,7 @@ namespace quillview {
 
 namespace {
 
-bool Same(const point& a, const point& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
+bool Same(const point& a, const point& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 // The closed outline through the corners in the given order, repeated
 // corners dropped; false when fewer than three distinct corners remain.

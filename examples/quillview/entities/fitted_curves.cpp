@@ -102,15 +102,16 @@ void FitCurves(Drawing* drawing, double tolerance, std::size_t maxElements)
     bool full = false;
     for (const CurveRecord& c : drawing->curves) {
         quillfit::FitResult r;
-        if (c.invalid != quillfit::Reason::None) r.reason = c.invalid;
+        if (c.invalid != quillfit::Reason::None)
+            r.reason = c.invalid;
         else if (!full)
             r = c.isConic ? quillfit::FitConic(c.conic, tolerance)
                           : quillfit::FitSpline(c.spline, tolerance);
         if (r.ok() && elements + r.pieces.size() > maxElements) full = true;
         const char* why = c.invalid != quillfit::Reason::None ? quillfit::ReasonText(c.invalid)
-                          : full || c.layer >= add.size()   ? "beyond the element limit"
-                          : !r.ok()                          ? quillfit::ReasonText(r.reason)
-                                                             : nullptr;
+                          : full || c.layer >= add.size()     ? "beyond the element limit"
+                          : !r.ok()                           ? quillfit::ReasonText(r.reason)
+                                                              : nullptr;
         if (why != nullptr) {
             ++drawing->unsupported[c.type + " (" + why + ")"];
             ++drawing->notDrawnByType[c.type];

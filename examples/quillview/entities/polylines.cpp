@@ -12,10 +12,7 @@ namespace quillview {
 
 namespace {
 
-point At(const PolyVertex& v)
-{
-    return point{v.x, v.y, v.z};
-}
+point At(const PolyVertex& v) { return point{v.x, v.y, v.z}; }
 
 }  // namespace
 

@@ -23,10 +23,7 @@ bool NoCase::operator()(const std::string& a, const std::string& b) const
                                         [](char x, char y) { return Folded(x) < Folded(y); });
 }
 
-SourceDrawing::SourceDrawing()
-{
-    LayerId("0");
-}
+SourceDrawing::SourceDrawing() { LayerId("0"); }
 
 int SourceDrawing::LayerId(const std::string& name)
 {

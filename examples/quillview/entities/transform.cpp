@@ -11,15 +11,9 @@ Vec3 Cross(const Vec3& a, const Vec3& b)
     return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-double Dot(const Vec3& a, const Vec3& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-double Length(const Vec3& a)
-{
-    return std::sqrt(Dot(a, a));
-}
+double Length(const Vec3& a) { return std::sqrt(Dot(a, a)); }
 
 point Affine::Apply(const point& p) const
 {

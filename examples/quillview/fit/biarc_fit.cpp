@@ -92,9 +92,12 @@ bool Biarc(Vec2 p0, Vec2 t0, Vec2 p1, Vec2 t1, double tolerance, Piece* a, Piece
     const double vs = Dot(v, t0 + t1);
     const double root = std::sqrt(vs * vs + den * vv);
     double d;
-    if (vs >= 0.0) d = vv / (root + vs);
-    else if (den > 0.0) d = (root - vs) / den;
-    else return false;
+    if (vs >= 0.0)
+        d = vv / (root + vs);
+    else if (den > 0.0)
+        d = (root - vs) / den;
+    else
+        return false;
     if (!(d > 0.0) || !std::isfinite(d)) return false;
     const Vec2 q1 = p0 + d * t0, q2 = p1 - d * t1;
     const Vec2 joint = 0.5 * (q1 + q2);

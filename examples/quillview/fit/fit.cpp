@@ -34,20 +34,20 @@ Vec3 Unit(const Vec3& v) { return (1.0 / Length(v)) * v; }
 const char* ReasonText(Reason r)
 {
     switch (r) {
-        case Reason::None: return "fitted";
-        case Reason::NotFinite: return "value not finite";
-        case Reason::BadTolerance: return "tolerance not positive";
-        case Reason::BadRatio: return "ratio out of range";
-        case Reason::ZeroAxis: return "zero axis";
-        case Reason::BadDegree: return "degree out of range";
-        case Reason::TooFewPoints: return "too few points";
-        case Reason::KnotCount: return "knot count does not match";
-        case Reason::KnotsDecrease: return "knots decrease";
-        case Reason::KnotMultiplicity: return "knot repeated beyond the degree";
-        case Reason::EmptyDomain: return "empty domain";
-        case Reason::BadWeight: return "weight not positive";
-        case Reason::TooManyPoints: return "too many points";
-        case Reason::ToleranceNotReached: return "tolerance not reached";
+    case Reason::None: return "fitted";
+    case Reason::NotFinite: return "value not finite";
+    case Reason::BadTolerance: return "tolerance not positive";
+    case Reason::BadRatio: return "ratio out of range";
+    case Reason::ZeroAxis: return "zero axis";
+    case Reason::BadDegree: return "degree out of range";
+    case Reason::TooFewPoints: return "too few points";
+    case Reason::KnotCount: return "knot count does not match";
+    case Reason::KnotsDecrease: return "knots decrease";
+    case Reason::KnotMultiplicity: return "knot repeated beyond the degree";
+    case Reason::EmptyDomain: return "empty domain";
+    case Reason::BadWeight: return "weight not positive";
+    case Reason::TooManyPoints: return "too many points";
+    case Reason::ToleranceNotReached: return "tolerance not reached";
     }
     return "unknown";
 }

@@ -58,7 +58,7 @@ struct FitResult {
 };
 
 struct Limits {
-    std::size_t maxPieces = 4096;          // per curve
+    std::size_t maxPieces = 4096;           // per curve
     std::size_t maxControlPoints = 100000;  // and fit points
     int maxDegree = 15;
     long maxEvaluations = 4000000;  // curve points computed per curve (and scans of them)

@@ -70,7 +70,8 @@ std::vector<double> InterpolatedCurve::Breaks() const { return {t_.front(), t_.b
 
 void InterpolatedCurve::Eval(double t, double, double, Vec2* p, Vec2* d) const
 {
-    std::size_t i = static_cast<std::size_t>(std::upper_bound(t_.begin(), t_.end(), t) - t_.begin());
+    std::size_t i =
+        static_cast<std::size_t>(std::upper_bound(t_.begin(), t_.end(), t) - t_.begin());
     i = std::clamp<std::size_t>(i, 1, t_.size() - 1) - 1;
     const double hh = t_[i + 1] - t_[i];
     const double u = (t - t_[i]) / hh;
@@ -84,10 +85,7 @@ void InterpolatedCurve::Eval(double t, double, double, Vec2* p, Vec2* d) const
     *d = (d00 / hh) * p_[i] + d10 * m_[i] + (d01 / hh) * p_[i + 1] + d11 * m_[i + 1];
 }
 
-int InterpolatedCurve::Samples(double a, double b) const
-{
-    return SamplesOverSpans(t_, a, b);
-}
+int InterpolatedCurve::Samples(double a, double b) const { return SamplesOverSpans(t_, a, b); }
 
 double InterpolatedCurve::Scale() const { return scale_; }
 

@@ -104,10 +104,7 @@ void NurbsCurve::Eval(double t, double, double hi, Vec2* p, Vec2* d) const
     *d = (1.0 / Wt) * (dA - dW * c);
 }
 
-int NurbsCurve::Samples(double a, double b) const
-{
-    return SamplesOverSpans(U_, a, b);
-}
+int NurbsCurve::Samples(double a, double b) const { return SamplesOverSpans(U_, a, b); }
 
 double NurbsCurve::Scale() const { return scale_; }
 

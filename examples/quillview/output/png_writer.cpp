@@ -28,10 +28,7 @@ struct EncodeState {
     char message[128] = {};
 };
 
-EncodeState* StateOf(png_structp png)
-{
-    return static_cast<EncodeState*>(png_get_error_ptr(png));
-}
+EncodeState* StateOf(png_structp png) { return static_cast<EncodeState*>(png_get_error_ptr(png)); }
 
 // libpng's and zlib's memory through the global allocator, so that its
 // failure is seen (and can be injected in tests) like any other.
@@ -42,10 +39,7 @@ png_voidp Allocate(png_structp png, png_alloc_size_t size)
     return p;
 }
 
-void Release(png_structp, png_voidp p)
-{
-    ::operator delete(p);
-}
+void Release(png_structp, png_voidp p) { ::operator delete(p); }
 
 // Records the message instead of printing it (the run reports one line of
 // its own), then leaves through libpng's jump.
@@ -179,8 +173,10 @@ WriteOutcome WritePng(const std::string& path, int width, int height,
     Failure f;
     if (inPlace) {
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) f.error = errno;
-        else f = WriteToDescriptor(fd, false, width, height, rows.data());
+        if (fd < 0)
+            f.error = errno;
+        else
+            f = WriteToDescriptor(fd, false, width, height, rows.data());
     } else {
         const int fd = mkostemp(temp.data(), O_CLOEXEC);
         if (fd < 0) {

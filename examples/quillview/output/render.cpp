@@ -41,8 +41,9 @@ bool MarkSelection(const Options& options, Scene& scene, std::string* error)
             return false;
         }
         if (s.group > layer->GroupCount()) {
-            *error = "--select: layer '" + s.layer + "' has " + std::to_string(layer->GroupCount()) +
-                     " groups, not " + std::to_string(s.group);
+            *error = "--select: layer '" + s.layer + "' has " +
+                     std::to_string(layer->GroupCount()) + " groups, not " +
+                     std::to_string(s.group);
             return false;
         }
         ForEachGroup(*layer, [&](CCurveGroop* group, std::size_t g) {
@@ -156,7 +157,8 @@ int RunRender(const Options& options)
     glClear(GL_COLOR_BUFFER_BIT);
     session.scene->Draw();
     int points = -1;
-    if (options.tessellate > 0.0) points = DrawTessellation(session.api, *session.scene, options.tessellate);
+    if (options.tessellate > 0.0)
+        points = DrawTessellation(session.api, *session.scene, options.tessellate);
     glFinish();
     const std::vector<std::uint8_t> pixels = ReadFramebuffer(options.width, options.height);
     const double drawMs = NowMs() - t0;
@@ -177,14 +179,9 @@ int RunRender(const Options& options)
     ThrowIfAllocationFailed();
     EnterStep("writing the image");
     switch (WritePng(options.output, options.width, options.height, pixels, &error)) {
-    case WriteOutcome::kWritten:
-        break;
-    case WriteOutcome::kPathRefused:
-        Fail(error);
-        return kExitRefused;
-    case WriteOutcome::kFailed:
-        Fail(error);
-        return kExitMachine;
+    case WriteOutcome::kWritten: break;
+    case WriteOutcome::kPathRefused: Fail(error); return kExitRefused;
+    case WriteOutcome::kFailed: Fail(error); return kExitMachine;
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (options.json && summary.unsupported > 0)

@@ -125,12 +125,12 @@ void PrintText(const Summary& s, std::FILE* out)
     }
     std::fprintf(out, "drawing   %s\n", s.file.c_str());
     std::fprintf(out, "module    %s\n", s.module.c_str());
-    std::fprintf(out, "contents  %zu layers, %d groups, %d lines, %d arcs\n", s.layers.size(), groups,
-                 lines, arcs);
+    std::fprintf(out, "contents  %zu layers, %d groups, %d lines, %d arcs\n", s.layers.size(),
+                 groups, lines, arcs);
     std::fprintf(out, "%s\n", s.skippedLine.c_str());
     std::fprintf(out, "blocks    %d copies drawn\n", s.inserts);
-    std::fprintf(out, "hidden    %d on layers that are off or frozen, %d in paper space\n", s.hidden,
-                 s.paperSpace);
+    std::fprintf(out, "hidden    %d on layers that are off or frozen, %d in paper space\n",
+                 s.hidden, s.paperSpace);
     std::fprintf(out, "%s\n", FittedLine(s.fitted).c_str());
     if (s.layers.empty()) {
         std::fprintf(out, "the drawing is empty: nothing to draw\n");
@@ -140,12 +140,13 @@ void PrintText(const Summary& s, std::FILE* out)
                      Num(box.xmax).c_str(), Num(box.ymin).c_str(), Num(box.ymax).c_str());
     }
     for (const LayerSummary& l : s.layers) {
-        std::fprintf(out,
-                     "layer %s: %d groups, %d lines, %d arcs, length %s, box x %s .. %s, y %s .. %s, "
-                     "first %s, end %s\n",
-                     l.name.c_str(), l.groups, l.lines, l.arcs, Num(l.length).c_str(),
-                     Num(l.box.xmin).c_str(), Num(l.box.xmax).c_str(), Num(l.box.ymin).c_str(),
-                     Num(l.box.ymax).c_str(), Point(l.first).c_str(), Point(l.end).c_str());
+        std::fprintf(
+            out,
+            "layer %s: %d groups, %d lines, %d arcs, length %s, box x %s .. %s, y %s .. %s, "
+            "first %s, end %s\n",
+            l.name.c_str(), l.groups, l.lines, l.arcs, Num(l.length).c_str(),
+            Num(l.box.xmin).c_str(), Num(l.box.xmax).c_str(), Num(l.box.ymin).c_str(),
+            Num(l.box.ymax).c_str(), Point(l.first).c_str(), Point(l.end).c_str());
     }
     if (s.tessellationPoints >= 0)
         std::fprintf(out, "tessellation overlay: %d points\n", s.tessellationPoints);
@@ -169,16 +170,19 @@ void PrintJson(const Summary& s, std::FILE* out)
     }
     std::string curves;
     for (const auto& c : s.fitted.curves)
-        curves += (curves.empty() ? "" : ", ") + JsonString(c.first) + ": " + std::to_string(c.second);
+        curves +=
+            (curves.empty() ? "" : ", ") + JsonString(c.first) + ": " + std::to_string(c.second);
     j += "], \"unsupported\": " + std::to_string(s.unsupported) +
          ", \"unsupported_types\": " + JsonCounts(s.unsupportedTypes) +
          ", \"skipped\": " + JsonCounts(s.skipped) + ", \"inserts\": " + std::to_string(s.inserts) +
-         ", \"hidden\": " + std::to_string(s.hidden) + ", \"paper_space\": " + std::to_string(s.paperSpace) +
-         ", \"fitted\": {\"curves\": {" + curves + "}, \"arcs\": " + std::to_string(s.fitted.arcs) +
-         ", \"lines\": " + std::to_string(s.fitted.lines) + ", \"tolerance\": " +
-         Num(s.fitted.tolerance) + ", \"deviation\": " + Num(s.fitted.deviation) + "}, \"image\": " +
-         JsonString(s.image) + ", \"width\": " + std::to_string(s.width) +
-         ", \"height\": " + std::to_string(s.height) + "}";
+         ", \"hidden\": " + std::to_string(s.hidden) +
+         ", \"paper_space\": " + std::to_string(s.paperSpace) + ", \"fitted\": {\"curves\": {" +
+         curves + "}, \"arcs\": " + std::to_string(s.fitted.arcs) +
+         ", \"lines\": " + std::to_string(s.fitted.lines) +
+         ", \"tolerance\": " + Num(s.fitted.tolerance) +
+         ", \"deviation\": " + Num(s.fitted.deviation) + "}, \"image\": " + JsonString(s.image) +
+         ", \"width\": " + std::to_string(s.width) + ", \"height\": " + std::to_string(s.height) +
+         "}";
     std::fprintf(out, "%s\n", j.c_str());
 }
 

@@ -29,10 +29,10 @@ struct Summary {
     int unsupported = 0;  // entities not drawn: unsupported kinds and degenerate pieces
     std::map<std::string, int> unsupportedTypes;  // the same by entity name
     std::map<std::string, int> skipped;           // the degenerate pieces by reason
-    int inserts = 0;     // block copies drawn
-    int hidden = 0;      // entities on layers that are off or frozen
-    int paperSpace = 0;  // entities of paper space
-    FitTally fitted;      // curves drawn as fitted arcs and lines
+    int inserts = 0;                              // block copies drawn
+    int hidden = 0;                               // entities on layers that are off or frozen
+    int paperSpace = 0;                           // entities of paper space
+    FitTally fitted;                              // curves drawn as fitted arcs and lines
     std::string skippedLine;
     int tessellationPoints = -1;  // -1: no overlay
     double readMs = 0.0, buildMs = 0.0, drawMs = 0.0;

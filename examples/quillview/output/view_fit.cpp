@@ -83,12 +83,13 @@ bool FitView(const Extent& extent, int width, int height, View* view, std::strin
 
     // OpenGL takes the vertices in single precision: the spacing of floats
     // at the drawing's largest coordinate must stay below a pixel.
-    const double largest = std::max({std::fabs(extent.xmin), std::fabs(extent.xmax),
-                                     std::fabs(extent.ymin), std::fabs(extent.ymax),
-                                     std::fabs(extent.zmin), std::fabs(extent.zmax)});
+    const double largest =
+        std::max({std::fabs(extent.xmin), std::fabs(extent.xmax), std::fabs(extent.ymin),
+                  std::fabs(extent.ymax), std::fabs(extent.zmin), std::fabs(extent.zmax)});
     if (largest > FLT_MAX / 2.0 || largest * FLT_EPSILON > v.scale) {
-        *error = "coordinates so large that no view can be formed (single-precision drawing "
-                 "cannot resolve them to a pixel)";
+        *error =
+            "coordinates so large that no view can be formed (single-precision drawing "
+            "cannot resolve them to a pixel)";
         return false;
     }
     *view = v;

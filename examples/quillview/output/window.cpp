@@ -20,7 +20,7 @@ namespace quillview {
 namespace {
 
 constexpr double kWheelStep = 1.25;
-constexpr int kDragThreshold = 3;   // pixels before a press becomes a pan
+constexpr int kDragThreshold = 3;     // pixels before a press becomes a pan
 constexpr double kPickPixels = 10.0;  // how far from a group a click may land
 
 // freeglut's callbacks take no user pointer: the one window's state.
@@ -95,18 +95,11 @@ void Keyboard(unsigned char key, int, int)
         glutPostRedisplay();
         break;
     case '+':
-    case '=':
-        ZoomAbout(g_state->view.width / 2, g_state->view.height / 2, kWheelStep);
-        break;
-    case '-':
-        ZoomAbout(g_state->view.width / 2, g_state->view.height / 2, 1.0 / kWheelStep);
-        break;
+    case '=': ZoomAbout(g_state->view.width / 2, g_state->view.height / 2, kWheelStep); break;
+    case '-': ZoomAbout(g_state->view.width / 2, g_state->view.height / 2, 1.0 / kWheelStep); break;
     case 'q':
-    case 'Q':
-        Quit(0);
-        break;
-    default:
-        break;
+    case 'Q': Quit(0); break;
+    default: break;
     }
 }
 
@@ -149,8 +142,10 @@ void Display()
     }
     glutSwapBuffers();
     const int limit = g_state->options->exitAfterFrames;
-    if (limit > 0 && g_state->frames >= limit) Quit(0);
-    else if (limit > 0) glutPostRedisplay();
+    if (limit > 0 && g_state->frames >= limit)
+        Quit(0);
+    else if (limit > 0)
+        glutPostRedisplay();
 }
 
 void Reshape(int w, int h)
@@ -181,7 +176,8 @@ void Mouse(int button, int state, int x, int y)
     g_state->pressed = false;
     if (g_state->dragging) return;
     const point w = CursorWorld(x, y);
-    const Pick pick = NearestGroup(*g_state->session->scene, w.x, w.y, kPickPixels * g_state->view.scale);
+    const Pick pick =
+        NearestGroup(*g_state->session->scene, w.x, w.y, kPickPixels * g_state->view.scale);
     if (pick.layer != nullptr) {
         pick.group->m_bySelect = quillform::kSelectedMark;
         std::printf("selected layer %s group %zu\n", pick.layer->name.c_str(), pick.index + 1);
@@ -193,7 +189,8 @@ void Mouse(int button, int state, int x, int y)
 void Motion(int x, int y)
 {
     if (!g_state->pressed) return;
-    if (!g_state->dragging && std::abs(x - g_state->pressX) + std::abs(y - g_state->pressY) < kDragThreshold)
+    if (!g_state->dragging &&
+        std::abs(x - g_state->pressX) + std::abs(y - g_state->pressY) < kDragThreshold)
         return;
     g_state->dragging = true;
     View& v = g_state->view;

@@ -26,13 +26,19 @@ void CurveEntities::NextEntity()
 void CurveEntities::Pair(unsigned code, const std::string& value)
 {
     switch (code) {
-        case 12: current_.start.x = Real(value); current_.hasStart = true; break;
-        case 22: current_.start.y = Real(value); break;
-        case 32: current_.start.z = Real(value); break;
-        case 13: current_.end.x = Real(value); current_.hasEnd = true; break;
-        case 23: current_.end.y = Real(value); break;
-        case 33: current_.end.z = Real(value); break;
-        default: break;
+    case 12:
+        current_.start.x = Real(value);
+        current_.hasStart = true;
+        break;
+    case 22: current_.start.y = Real(value); break;
+    case 32: current_.start.z = Real(value); break;
+    case 13:
+        current_.end.x = Real(value);
+        current_.hasEnd = true;
+        break;
+    case 23: current_.end.y = Real(value); break;
+    case 33: current_.end.z = Real(value); break;
+    default: break;
     }
 }
 

@@ -48,10 +48,7 @@ constexpr bool IsIntCode(long c)
 
 // 64-bit integers (160-169); every other integer the library reads into an
 // int.
-constexpr bool Is64BitCode(long c)
-{
-    return c >= 160 && c <= 169;
-}
+constexpr bool Is64BitCode(long c) { return c >= 160 && c <= 169; }
 
 // What the fast path of a value line needs to know of its code.
 enum class ValueKind : unsigned char {
@@ -439,7 +436,8 @@ std::size_t NextNewline(const char* p, std::size_t i, std::size_t avail)
         std::memcpy(&word, p + i, sizeof word);
         const std::uint64_t x = word ^ (kOnes * '\n');
         const std::uint64_t found = (x - kOnes) & ~x & (kOnes * 0x80);
-        if (found != 0) return std::min(avail, i + static_cast<std::size_t>(__builtin_ctzll(found) / 8));
+        if (found != 0)
+            return std::min(avail, i + static_cast<std::size_t>(__builtin_ctzll(found) / 8));
     }
     return avail;
 #else
@@ -578,7 +576,8 @@ bool Unchanged(int fd, const struct stat& before)
     return fstat(fd, &now) == 0 && now.st_size == before.st_size &&
            now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
            now.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
-           now.st_ctim.tv_sec == before.st_ctim.tv_sec && now.st_ctim.tv_nsec == before.st_ctim.tv_nsec;
+           now.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == before.st_ctim.tv_nsec;
 }
 
 }  // namespace
@@ -680,7 +679,8 @@ bool CheckedDxfStream::Finish(std::string* error)
     if (!verdict.empty() && verdict[0] == 'y') return true;
     // Out of memory in the check is out of memory in the reading.
     if (!verdict.empty() && verdict[0] == 'm') throw std::bad_alloc();
-    *error = verdict.size() > 1 ? verdict.substr(1) : path_ + ": the pre-check stopped unexpectedly";
+    *error =
+        verdict.size() > 1 ? verdict.substr(1) : path_ + ": the pre-check stopped unexpectedly";
     return false;
 }
 

@@ -125,9 +125,7 @@ struct Record {
 // expanded once the file is read.
 class Reader : public DL_CreationAdapter {
 public:
-    Reader(SourceDrawing* source, ModelExpander* expander) : source_(source), expander_(expander)
-    {
-    }
+    Reader(SourceDrawing* source, ModelExpander* expander) : source_(source), expander_(expander) {}
 
     void processCodeValuePair(unsigned int code, const std::string& value) override
     {
@@ -454,8 +452,7 @@ private:
     // may come before its block on, model space is held until the end.
     void Store(std::vector<SourceEntity>* target, SourceEntity&& e)
     {
-        if (target == &source_->model && stream_ &&
-            (blocksRead_ || e.kind != EntityKind::Insert)) {
+        if (target == &source_->model && stream_ && (blocksRead_ || e.kind != EntityKind::Insert)) {
             expander_->Add(e);
             return;
         }

@@ -48,17 +48,15 @@ bool BindMembers(ModuleApi* api, std::string* missing)
            QUILLVIEW_BIND(compositeDraw, CCurveCmp::draw, "9CCurveCmp4drawEv") &&
            QUILLVIEW_BIND(compositeGetBox, CCurveCmp::GetBox, "9CCurveCmp6GetBoxEv") &&
            QUILLVIEW_BIND(compositeFreeSel, CCurveCmp::FreeSel, "9CCurveCmp7FreeSelEv") &&
-           QUILLVIEW_BIND(compositeGetFirstPt, CCurveCmp::GetFirstPt, "9CCurveCmp10GetFirstPtEP5point") &&
+           QUILLVIEW_BIND(compositeGetFirstPt, CCurveCmp::GetFirstPt,
+                          "9CCurveCmp10GetFirstPtEP5point") &&
            QUILLVIEW_BIND(compositeGetEndPt, CCurveCmp::GetEndPt, "9CCurveCmp8GetEndPtEP5point") &&
            QUILLVIEW_BIND(compositeGetLength, CCurveCmp::GetLength, "9CCurveCmp9GetLengthEv");
 }
 
 #undef QUILLVIEW_BIND
 
-bool Exists(const std::string& path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 // The folder of the framework library this executable runs with: the
 // module is installed beside it, and the build tree keeps them together too.

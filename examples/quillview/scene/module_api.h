@@ -52,8 +52,8 @@ struct ModuleApi {
     FlatMember<decltype(&CCurveCmp::GetLength)> compositeGetLength = nullptr;
 
     // Numbered functions.
-    int (*screenToWorld)(const point*, point*) = nullptr;                // 1
-    point* (*arcToPoints)(const CArc*, int*, double) = nullptr;          // 10
+    int (*screenToWorld)(const point*, point*) = nullptr;        // 1
+    point* (*arcToPoints)(const CArc*, int*, double) = nullptr;  // 10
 };
 
 // The module file to load: explicit (--module) if given, else the first that

@@ -30,7 +30,8 @@ double DistanceToElement(const Element& e, double x, double y)
     double d = e.sweep >= 0.0 ? q - e.startAngle : e.startAngle - q;
     d = std::fmod(d, 2.0 * kPi);
     if (d < 0.0) d += 2.0 * kPi;
-    if (d <= std::fabs(e.sweep)) return std::fabs(std::hypot(x - e.center.x, y - e.center.y) - e.radius);
+    if (d <= std::fabs(e.sweep))
+        return std::fabs(std::hypot(x - e.center.x, y - e.center.y) - e.radius);
     return std::min(std::hypot(x - e.start.x, y - e.start.y), std::hypot(x - e.end.x, y - e.end.y));
 }
 

@@ -45,7 +45,8 @@ bool Scene::Build(Drawing& drawing, double chainTolerance, std::string* error)
     };
     for (Layer& layer : drawing.layers) {
         EnterStep("chaining the drawing");
-        const std::vector<std::vector<std::size_t>> chains = ChainElements(layer.elements, chainTolerance);
+        const std::vector<std::vector<std::size_t>> chains =
+            ChainElements(layer.elements, chainTolerance);
         EnterStep("building the scene");
         layers.emplace_back();
         LayerObjects& out = layers.back();
@@ -92,8 +93,10 @@ bool Scene::Build(Drawing& drawing, double chainTolerance, std::string* error)
                     delete member;
                     throw std::bad_alloc();
                 }
-                if (e.kind == ElementKind::Line) ++out.lines;
-                else ++out.arcs;
+                if (e.kind == ElementKind::Line)
+                    ++out.lines;
+                else
+                    ++out.arcs;
             }
         }
         std::vector<Element>().swap(layer.elements);
@@ -145,7 +148,8 @@ void Scene::DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart)
         api_.compositeAddTail(part.composite, group);
         if (part.composite->m_list.IsEmpty() || part.composite->m_list.GetTail() != group)
             throw std::bad_alloc();
-        if (static_cast<std::size_t>(part.composite->m_list.GetCount()) == groupsPerPart) drawPart();
+        if (static_cast<std::size_t>(part.composite->m_list.GetCount()) == groupsPerPart)
+            drawPart();
     });
     if (!part.composite->m_list.IsEmpty()) drawPart();
 }

@@ -15,7 +15,7 @@ namespace quillview {
 struct LayerObjects {
     std::string name;
     CCurveCmp* composite = nullptr;  // its entries are the layer's groups
-    int lines = 0, arcs = 0;          // the members of its groups, by kind
+    int lines = 0, arcs = 0;         // the members of its groups, by kind
 
     int GroupCount() const { return composite == nullptr ? 0 : composite->m_list.GetCount(); }
 };
