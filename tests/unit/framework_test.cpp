@@ -251,6 +251,10 @@ TEST_F(FrameworkTest, SecondInitOfAnInitialisedRecordChangesNothing)
     // same record, with the same and with another instance.
     PreInitialise();
     AfxClassInit(&classModuleB1);
+    // Factory lists that differ, so that putting either back shows.
+    int factoryInit = 0, factoryList = 0;
+    s->m_pFactoryInit = &factoryInit;
+    s->m_factoryList = &factoryList;
     const AFX_MODULE_STATE before = *s;
     for (HINSTANCE instance : {g_instanceA, g_instanceB}) {
         EXPECT_EQ(AfxInitExtensionModule(ext, instance), 1);
@@ -261,6 +265,7 @@ TEST_F(FrameworkTest, SecondInitOfAnInitialisedRecordChangesNothing)
         EXPECT_EQ(s->m_classList, before.m_classList);
         EXPECT_EQ(s->m_pClassInit, before.m_pClassInit);
         EXPECT_EQ(s->m_factoryList, before.m_factoryList);
+        EXPECT_EQ(s->m_pFactoryInit, before.m_pFactoryInit);
         EXPECT_EQ(s->m_libraryList, before.m_libraryList);
     }
 }
