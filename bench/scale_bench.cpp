@@ -492,17 +492,21 @@ void RegisterPaired(const char* name, void (*fn)(benchmark::State&))
 void RegisterRows()
 {
     RegisterPaired("Scale/Read", &Read);
-    const std::pair<const char*, void (*)(benchmark::State&)> phases[] = {
-        {"Scale/Check", &Check},
-        {"Scale/Build", &Build},
-        {"Scale/Draw", &Draw},
-        {"Scale/ReadBack", &ReadBack},
-        {"Scale/Png", &Png}};
-    for (auto [name, fn] : phases) {
+    struct Phase {
+        const char* name;
+        void (*fn)(benchmark::State&);
+        bool manualTime;  // timed by the phase itself, without its set-up
+    };
+    const Phase phases[] = {{"Scale/Check", &Check, false},
+                            {"Scale/Build", &Build, true},
+                            {"Scale/Draw", &Draw, false},
+                            {"Scale/ReadBack", &ReadBack, false},
+                            {"Scale/Png", &Png, false}};
+    for (const Phase& phase : phases) {
         for (auto apply : {&Small, &Large}) {
-            benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn);
+            benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(phase.name, phase.fn);
             apply(b);
-            if (fn == &Build) b->UseManualTime();
+            if (phase.manualTime) b->UseManualTime();
         }
     }
     RegisterPaired("Scale/Wall", &Wall);
