@@ -13,9 +13,14 @@ namespace quillview {
 
 class CurveEntities {
 public:
-    // Every group of the file, and the start of each entity (group 0): the
-    // spline's end tangents come only as groups.
+    // The start of each entity (group 0), and its groups of the spline's end
+    // tangents, which come only as groups (12, 22, 32 and 13, 23, 33).
     void NextEntity();
+    static constexpr bool IsTangentCode(unsigned code)
+    {
+        return (code >= 12 && code <= 13) || (code >= 22 && code <= 23) ||
+               (code >= 32 && code <= 33);
+    }
     void Pair(unsigned code, const std::string& value);
 
     // An arc or circle whose extrusion is not along z becomes a curve

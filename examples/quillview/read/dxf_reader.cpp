@@ -126,13 +126,15 @@ struct Record {
 class Reader : public DL_CreationAdapter {
 public:
     Reader(SourceDrawing* source, ModelExpander* expander) : source_(source), expander_(expander) {}
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     void processCodeValuePair(unsigned int code, const std::string& value) override
     {
         if (code == 0) {
-            Ended(current_);
+            Ended(*current_);
             std::swap(previous_, current_);
-            current_.Start(value, section_);
+            current_->Start(value, section_);
             curves_.NextEntity();
             if (value == "SECTION") expectSection_ = true;
             if (value == "ENDSEC") {
@@ -149,8 +151,8 @@ public:
                 stream_ = true;
         } else {
             expectSection_ = false;
-            current_.Take(code, value);
-            curves_.Pair(code, value);
+            current_->Take(code, value);
+            if (CurveEntities::IsTangentCode(code)) curves_.Pair(code, value);
         }
     }
 
@@ -215,11 +217,11 @@ public:
         SourceEntity e;
         if (!Begin(&e)) return;
         poly_ = Poly{};
-        poly_.lw = previous_.name == "LWPOLYLINE";
+        poly_.lw = previous_->name == "LWPOLYLINE";
         poly_.flags = data.flags;
         poly_.m = data.m;
         poly_.n = data.n;
-        poly_.elevation = poly_.lw ? data.elevation : previous_.z();
+        poly_.elevation = poly_.lw ? data.elevation : previous_->z();
         poly_.open = true;
         poly_.target = target_;
         // Left out (with its vertices) when its OCS is unusable.
@@ -231,7 +233,7 @@ public:
     {
         if (!poly_.open) return;
         if (!poly_.lw) {
-            const int flags = previous_.flags;
+            const int flags = previous_->flags;
             // Spline frame control points are not on the curve; face
             // records are taken from their groups.
             if ((flags & 16) != 0) return;
@@ -267,7 +269,7 @@ public:
         if (!Begin(&e)) return;
         point corners[4];
         for (int i = 0; i < 4; ++i) corners[i] = point{d.x[i], d.y[i], d.z[i]};
-        FaceEntity(corners, previous_.flags, &e);
+        FaceEntity(corners, previous_->flags, &e);
         Keep(std::move(e));
     }
 
@@ -317,7 +319,7 @@ public:
         Flush();
         SourceEntity e;
         if (!Begin(&e)) return;
-        const Vec3& n = previous_.extrusion;
+        const Vec3& n = previous_->extrusion;
         curves_.Ellipse(d, quillfit::Vec3{n.x, n.y, n.z});
         e.curves.push_back(curves_.Take());
         Keep(std::move(e));
@@ -351,7 +353,7 @@ public:
 
     void Finish()
     {
-        Ended(current_);
+        Ended(*current_);
         Flush();
     }
 
@@ -424,9 +426,9 @@ private:
     // its name, layer and colour. False when it is not to be kept.
     bool Begin(SourceEntity* e)
     {
-        target_ = Target(previous_);
+        target_ = Target(*previous_);
         if (target_ == nullptr) return false;
-        e->type = previous_.name;
+        e->type = previous_->name;
         e->layer = source_->LayerId(attributes.getLayer());
         e->color = EntityColor(attributes.getColor(), attributes.getColor24());
         return true;
@@ -436,7 +438,7 @@ private:
     // entity out, with the reason.
     bool Ocs(SourceEntity* e, Affine* ocs)
     {
-        if (OcsToWorld(previous_.extrusion, ocs)) return true;
+        if (OcsToWorld(previous_->extrusion, ocs)) return true;
         e->skipped.push_back(e->type + " with an extrusion direction of length 0 or not finite");
         Keep(std::move(*e));
         return false;
@@ -480,10 +482,10 @@ private:
         SourceEntity e;
         InsertRef r;
         if (!Begin(&e) || !Ocs(&e, &r.ocs)) return;
-        if (previous_.block.empty()) {
+        if (previous_->block.empty()) {
             e.skipped.push_back("DIMENSION without a block");
         } else {
-            r.block = previous_.block;
+            r.block = previous_->block;
             InsertEntity(r, &e);
         }
         Keep(std::move(e));
@@ -528,7 +530,11 @@ private:
     SourceDrawing* source_;
     ModelExpander* expander_;
     bool tablesRead_ = false, blocksRead_ = false, stream_ = false;
-    Record previous_, current_;
+    // The two records trade places at every group 0: swapping the pointers
+    // instead of the records saves moving four strings a pair.
+    Record records_[2];
+    Record* previous_ = &records_[0];
+    Record* current_ = &records_[1];
     Section section_ = Section::kOther;
     bool expectSection_ = false;
     Block* block_ = nullptr;
