@@ -103,17 +103,16 @@ Context Create()
         c.error = "no surfaceless EGL display";
         return c;
     }
-    const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
-                                    EGL_PBUFFER_BIT,
-                                    EGL_RENDERABLE_TYPE,
-                                    EGL_OPENGL_BIT,
-                                    EGL_RED_SIZE,
-                                    8,
-                                    EGL_GREEN_SIZE,
-                                    8,
-                                    EGL_BLUE_SIZE,
-                                    8,
-                                    EGL_NONE};
+    // An attribute and its value a line.
+    // clang-format off
+    const EGLint configAttribs[] = {
+        EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+        EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+        EGL_RED_SIZE, 8,
+        EGL_GREEN_SIZE, 8,
+        EGL_BLUE_SIZE, 8,
+        EGL_NONE};
+    // clang-format on
     EGLConfig config = nullptr;
     EGLint configs = 0;
     if (!eglChooseConfig(c.display, configAttribs, &config, 1, &configs) || configs < 1) {

@@ -30,43 +30,14 @@ struct Table {
             const int hue = (i - 10) / 10;
             const int variant = (i - 10) % 10;
             const double degrees = hue * 15.0;
-            // Full-brightness saturated colour of that hue.
-            double rgb[3];
-            const int sextant = static_cast<int>(degrees / 60.0);
+            const int sextant = static_cast<int>(degrees / 60.0);  // 0..5
             const double f = (degrees - sextant * 60.0) / 60.0;
             const double up = std::floor(255.0 * f), down = std::floor(255.0 * (1.0 - f));
-            switch (sextant) {
-            case 0:
-                rgb[0] = 255;
-                rgb[1] = up;
-                rgb[2] = 0;
-                break;
-            case 1:
-                rgb[0] = down;
-                rgb[1] = 255;
-                rgb[2] = 0;
-                break;
-            case 2:
-                rgb[0] = 0;
-                rgb[1] = 255;
-                rgb[2] = up;
-                break;
-            case 3:
-                rgb[0] = 0;
-                rgb[1] = down;
-                rgb[2] = 255;
-                break;
-            case 4:
-                rgb[0] = up;
-                rgb[1] = 0;
-                rgb[2] = 255;
-                break;
-            default:
-                rgb[0] = 255;
-                rgb[1] = 0;
-                rgb[2] = down;
-                break;
-            }
+            // The hue's saturated colour at full brightness: in each sixth of
+            // the circle one channel is full, one rises or falls, one is off.
+            const double sextants[6][3] = {{255, up, 0},   {down, 255, 0}, {0, 255, up},
+                                           {0, down, 255}, {up, 0, 255},   {255, 0, down}};
+            const double* rgb = sextants[sextant];
             int c[3];
             for (int k = 0; k < 3; ++k) {
                 double v = rgb[k];

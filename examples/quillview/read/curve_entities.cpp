@@ -6,40 +6,17 @@
 
 namespace quillview {
 
-namespace {
-
-double Real(const std::string& s)
+double CurveEntities::Real(const std::string& s)
 {
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
     return end == s.c_str() ? NAN : v;
 }
 
-}  // namespace
-
 void CurveEntities::NextEntity()
 {
     previous_ = current_;
     current_ = Tangents{};
-}
-
-void CurveEntities::Pair(unsigned code, const std::string& value)
-{
-    switch (code) {
-    case 12:
-        current_.start.x = Real(value);
-        current_.hasStart = true;
-        break;
-    case 22: current_.start.y = Real(value); break;
-    case 32: current_.start.z = Real(value); break;
-    case 13:
-        current_.end.x = Real(value);
-        current_.hasEnd = true;
-        break;
-    case 23: current_.end.y = Real(value); break;
-    case 33: current_.end.z = Real(value); break;
-    default: break;
-    }
 }
 
 bool CurveEntities::TiltedArc(const DL_ArcData& d, const quillfit::Vec3& n, bool circle)

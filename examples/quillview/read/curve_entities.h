@@ -13,15 +13,29 @@ namespace quillview {
 
 class CurveEntities {
 public:
-    // The start of each entity (group 0), and its groups of the spline's end
-    // tangents, which come only as groups (12, 22, 32 and 13, 23, 33).
+    // The start of each entity (group 0), and every group of the file: a
+    // spline's end tangents come only as groups (12, 22, 32 and 13, 23, 33).
+    // Pair is defined here so that the reader's look at every group costs
+    // a switch, not a call.
     void NextEntity();
-    static constexpr bool IsTangentCode(unsigned code)
+    void Pair(unsigned code, const std::string& value)
     {
-        return (code >= 12 && code <= 13) || (code >= 22 && code <= 23) ||
-               (code >= 32 && code <= 33);
+        switch (code) {
+        case 12:
+            current_.start.x = Real(value);
+            current_.hasStart = true;
+            break;
+        case 22: current_.start.y = Real(value); break;
+        case 32: current_.start.z = Real(value); break;
+        case 13:
+            current_.end.x = Real(value);
+            current_.hasEnd = true;
+            break;
+        case 23: current_.end.y = Real(value); break;
+        case 33: current_.end.z = Real(value); break;
+        default: break;
+        }
     }
-    void Pair(unsigned code, const std::string& value);
 
     // An arc or circle whose extrusion is not along z becomes a curve
     // record (true); otherwise false and nothing is kept.
@@ -36,6 +50,9 @@ public:
     CurveRecord Take();
 
 private:
+    // A group's number; NaN when it is none.
+    static double Real(const std::string& s);
+
     struct Tangents {
         quillfit::Vec3 start, end;
         bool hasStart = false, hasEnd = false;

@@ -152,7 +152,7 @@ public:
         } else {
             expectSection_ = false;
             current_->Take(code, value);
-            if (CurveEntities::IsTangentCode(code)) curves_.Pair(code, value);
+            curves_.Pair(code, value);
         }
     }
 
