@@ -1,8 +1,11 @@
 # SPDX-License-Identifier: MIT
 # Reads the list of the twenty numbered functions (frame/numbered_functions.h)
 # into QUILLFORM_NUMBERED_NAMES (the names, by number), and writes the
-# Windows export table: frame/quillform.def with its numbered lines made
-# from the list, into QUILLFORM_DEF_FILE.
+# Windows export tables: frame/quillform.def with its numbered lines made
+# from the list, into QUILLFORM_DEF_FILE (the mingw build, whose classes are
+# listed there by their g++ names), and the numbered lines alone, into
+# QUILLFORM_NUMBERED_DEF_FILE (the Visual C++ ABI build, whose classes
+# export through their dllexport marks).
 
 set(_list ${PROJECT_SOURCE_DIR}/frame/numbered_functions.h)
 set(_def ${PROJECT_SOURCE_DIR}/frame/quillform.def)
@@ -39,3 +42,8 @@ set(QUILLFORM_DEF_FILE ${PROJECT_BINARY_DIR}/quillform.def)
 file(WRITE ${QUILLFORM_DEF_FILE}.new "${_text}")
 file(COPY_FILE ${QUILLFORM_DEF_FILE}.new ${QUILLFORM_DEF_FILE} ONLY_IF_DIFFERENT)
 file(REMOVE ${QUILLFORM_DEF_FILE}.new)
+
+set(QUILLFORM_NUMBERED_DEF_FILE ${PROJECT_BINARY_DIR}/quillform_numbered.def)
+file(WRITE ${QUILLFORM_NUMBERED_DEF_FILE}.new "LIBRARY quillform.dll\nEXPORTS\n${_exports}")
+file(COPY_FILE ${QUILLFORM_NUMBERED_DEF_FILE}.new ${QUILLFORM_NUMBERED_DEF_FILE} ONLY_IF_DIFFERENT)
+file(REMOVE ${QUILLFORM_NUMBERED_DEF_FILE}.new)
