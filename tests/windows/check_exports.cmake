@@ -3,7 +3,9 @@ cmake_minimum_required(VERSION 3.25)
 # Fails unless the DLL's export table (objdump -p) holds ordinals 1 to 20
 # without a name, no other entry without a name, every name that DEF lists,
 # and no name that is not a member of one of the six classes, nor QuillformOrdinal
-# or one of the twenty (NAMES, separated by commas).
+# or one of the twenty (NAMES, separated by commas). Class members are in
+# g++'s names, or with ABI=msvc in Visual C++'s decoration (and there is no
+# DEF list of them).
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump -p failed on ${DLL}")
@@ -58,11 +60,24 @@ foreach(n ${ordinals})
 endforeach()
 
 # Names: members (N, NK), virtual tables (TV), type information (TI, TS) of
-# the six classes, and nothing else.
-set(class "(7CBaseEl|7CNPoint|5CLine|4CArc|11CCurveGroop|9CCurveCmp)")
+# the six classes, and nothing else. In Visual C++'s decoration: members
+# "?name@CLine@@...", constructors, destructors and virtual tables
+# "??0CLine@@", "??1CLine@@", "??_7CLine@@6B@".
+if(ABI STREQUAL "msvc")
+  set(class "(CBaseEl|CNPoint|CLine|CArc|CCurveGroop|CCurveCmp)@@")
+  set(member "^(\\?[A-Za-z_][A-Za-z0-9_]*@|\\?\\?(0|1|_7))${class}")
+else()
+  set(class "(7CBaseEl|7CNPoint|5CLine|4CArc|11CCurveGroop|9CCurveCmp)")
+  set(member "^_Z(NK?|TV|TI|TS)${class}")
+endif()
 foreach(name ${names})
-  if(NOT name MATCHES "^_Z(NK?|TV|TI|TS)${class}")
+  if(NOT name MATCHES "${member}")
     message(FATAL_ERROR "${name} is exported but is no member of the six classes")
+  endif()
+endforeach()
+foreach(required ${REQUIRED})
+  if(NOT required IN_LIST names)
+    message(FATAL_ERROR "${required} is not exported")
   endif()
 endforeach()
 string(REPLACE "," ";" numbered "${NAMES}")
@@ -73,7 +88,10 @@ foreach(name QuillformOrdinal ${numbered})
 endforeach()
 
 # Every name the .def file lists.
-file(STRINGS ${DEF} lines REGEX "^  _Z")
+set(lines "")
+if(DEF)
+  file(STRINGS ${DEF} lines REGEX "^  _Z")
+endif()
 foreach(line ${lines})
   string(REGEX MATCH "_Z[^ ]+" name "${line}")
   if(NOT name IN_LIST names)

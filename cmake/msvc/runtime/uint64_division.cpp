@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // 32-bit x86: the compiler divides unsigned 64-bit integers by calling
-// _aulldiv (dividend and divisor on the stack, removed by the callee, the
-// quotient in EDX:EAX: the __stdcall convention, under an undecorated
-// name, which the assembler name gives it).
+// _aulldiv and takes their remainder by calling _aullrem (dividend and
+// divisor on the stack, removed by the callee, the result in EDX:EAX: the
+// __stdcall convention, under undecorated names, which the assembler names
+// give them).
 //
 // The quotient from the processor's 64-by-32-bit division: two of them
 // when the divisor fits 32 bits, otherwise one on the normalised operands
@@ -27,6 +28,8 @@ inline int LeadingZeros(std::uint32_t x) { return __builtin_clz(x); }
 
 extern "C" std::uint64_t __stdcall quillform_aulldiv(std::uint64_t n,
                                                      std::uint64_t d) __asm__("__aulldiv");
+extern "C" std::uint64_t __stdcall quillform_aullrem(std::uint64_t n,
+                                                     std::uint64_t d) __asm__("__aullrem");
 
 std::uint64_t __stdcall quillform_aulldiv(std::uint64_t n, std::uint64_t d)
 {
@@ -49,4 +52,9 @@ std::uint64_t __stdcall quillform_aulldiv(std::uint64_t n, std::uint64_t d)
     if (q0 != 0) --q0;
     if (n - q0 * d >= d) ++q0;
     return q0;
+}
+
+std::uint64_t __stdcall quillform_aullrem(std::uint64_t n, std::uint64_t d)
+{
+    return n - quillform_aulldiv(n, d) * d;
 }
