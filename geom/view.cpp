@@ -12,6 +12,8 @@
 
 namespace {
 
+// Declared value-initialised (all zeros): without a current context glGet*
+// writes nothing, and GLU then refuses the zero matrices on every build.
 struct ViewState {
     GLdouble modelview[16];
     GLdouble projection[16];
@@ -45,7 +47,7 @@ extern "C" {
 
 int ScreenToWorld(const point* win, point* obj)
 {
-    ViewState v;
+    ViewState v{};
     ReadView(v);
     return gluUnProject(win->x, win->y, win->z, v.modelview, v.projection, v.viewport, &obj->x,
                         &obj->y, &obj->z);
@@ -53,7 +55,7 @@ int ScreenToWorld(const point* win, point* obj)
 
 int WorldToScreen(const point* obj, point* win)
 {
-    ViewState v;
+    ViewState v{};
     ReadView(v);
     return gluProject(obj->x, obj->y, obj->z, v.modelview, v.projection, v.viewport, &win->x,
                       &win->y, &win->z);

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The window <-> world functions against GLU called directly on the same
 // state, on the 800 x 600 orthographic view and on views derived from it.
+#ifndef _WIN32
+#include <EGL/egl.h>
+#endif
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
+#include "elements/arc_segment_count.h"
 #include "gl_context.h"
 #include "gl_recorder.h"
 #include "quillform/functions.h"
@@ -281,5 +286,83 @@ TEST_F(ViewProjection, AxisFlattenedByTheViewGivesNonNumbers)
     EXPECT_TRUE(std::isnan(zd.y));
     EXPECT_TRUE(std::isnan(zd.z));
 }
+
+#ifndef _WIN32
+
+// Releases the thread's current EGL context for its lifetime and makes the
+// same context and surfaces current again at the end, however the test ends.
+class NoCurrentContext {
+public:
+    NoCurrentContext()
+        : m_display(eglGetCurrentDisplay()),
+          m_draw(eglGetCurrentSurface(EGL_DRAW)),
+          m_read(eglGetCurrentSurface(EGL_READ)),
+          m_context(eglGetCurrentContext())
+    {
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    ~NoCurrentContext() { eglMakeCurrent(m_display, m_draw, m_read, m_context); }
+    NoCurrentContext(const NoCurrentContext&) = delete;
+    NoCurrentContext& operator=(const NoCurrentContext&) = delete;
+
+private:
+    EGLDisplay m_display;
+    EGLSurface m_draw;
+    EGLSurface m_read;
+    EGLContext m_context;
+};
+
+// Without a current context glGet* writes nothing, and the functions start
+// from a view of zeros: GLU refuses every projection and writes nothing, so
+// the probes keep their zeros, the pixel size is (0, 0, 0), and origin and
+// axis end both stay at (0, 0, 0), which makes every axis direction 0 / 0.
+TEST_F(ViewProjection, WithoutACurrentContextFailsLikeAZeroView)
+{
+    const NoCurrentContext released;
+    ASSERT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+
+    struct Projection {
+        const char* name;
+        int (*fn)(const point*, point*);
+    };
+    const Projection projections[] = {{"ScreenToWorld", ScreenToWorld},
+                                      {"WorldToScreen", WorldToScreen}};
+    const point inputs[] = {{100.0, 50.0, 0.5}, {0.0, 0.0, 0.0}, {-3.25, 7.5, 1e3}};
+    for (const Projection& p : projections) {
+        SCOPED_TRACE(p.name);
+        for (const point& in : inputs) {
+            // -0.0 and the NaN show a write of zeros or of any other value.
+            const point preset{-0.0, std::numeric_limits<double>::quiet_NaN(), 1e300};
+            point out = preset;
+            EXPECT_EQ(p.fn(&in, &out), 0);
+            EXPECT_TRUE(SameBits(out, preset));
+        }
+    }
+
+    EXPECT_TRUE(SameBits(GetPixelSize(), point{0.0, 0.0, 0.0}));
+
+    point xd{1.0, 1.0, 1.0}, yd{1.0, 1.0, 1.0}, zd{1.0, 1.0, 1.0};
+    GetAxisScreenDirs(&xd, &yd, &zd);
+    for (const point& d : {xd, yd, zd}) {
+        EXPECT_TRUE(std::isnan(d.x));
+        EXPECT_TRUE(std::isnan(d.y));
+        EXPECT_TRUE(std::isnan(d.z));
+    }
+}
+
+// An arc's chord count reads the view through ScreenToWorld: without a
+// context the 20-pixel probes stay at zero, the world width is +0.0 and
+// every arc the view decides for gets the cap.
+TEST_F(ViewProjection, WithoutACurrentContextArcsGetTheCap)
+{
+    const NoCurrentContext released;
+    ASSERT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+
+    EXPECT_TRUE(SameBits(quillform::TwentyPixelWorldWidth(), 0.0));
+    EXPECT_EQ(quillform::ArcSegmentCount(100.0, 1.0), quillform::kMaxArcSegments);
+    EXPECT_EQ(quillform::ArcSegmentCount(0.0, 1.0), quillform::kMaxArcSegments);
+}
+
+#endif  // _WIN32
 
 }  // namespace
