@@ -48,4 +48,23 @@ set(CPACK_DEBIAN_QUILLVIEW_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_QUILLVIEW_DESCRIPTION
     "quillview, the sample host: reads DXF drawings through dxflib and draws them with the module. Under the GNU GPL, version 2 or later.")
 
+# Windows: one ZIP per architecture and C++ ABI (cpack -G ZIP in the build
+# tree), what a Windows host developer downloads: the DLLs in bin/, their
+# import libraries in lib/, the headers and the CMake package.
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(_qf_arch x86)
+  else()
+    set(_qf_arch x64)
+  endif()
+  if(QUILLFORM_MSVC_ABI)
+    set(_qf_abi msvc)
+  else()
+    set(_qf_abi mingw)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+  set(CPACK_PACKAGE_FILE_NAME quillform-${PROJECT_VERSION}-windows-${_qf_arch}-${_qf_abi})
+endif()
+
 include(CPack)

@@ -8,11 +8,12 @@
 /// functions are deliberately left unmarked: hosts reach them by number
 /// (see functions.h).
 ///
-/// The classes marked here are exported under this compiler's C++ names and
-/// calling conventions (g++; on Windows mingw-w64's, which differ between
-/// x86 and x64 and from MSVC's). A host that uses them is built with the
-/// same compiler for the same target; any other host uses the numbered
-/// functions.
+/// The classes marked here are exported under the C++ names and calling
+/// conventions of the compiler that built the library: g++'s on Linux; on
+/// Windows either Visual C++'s (the DLLs built with the toolchain-msvc*
+/// files) or mingw-w64's g++'s, each differing between x86 and x64. A host
+/// that uses the classes takes the DLLs of its own compiler's ABI for its
+/// target; any other host uses the numbered functions.
 ///
 /// On Windows the two libraries are quillform.dll and
 /// quillform_framework.dll, both shipped with the host (beside its
@@ -22,7 +23,7 @@
 /// 32-bit ones, on a processor with SSE2 (the x86 build computes doubles in
 /// SSE2 registers, never on the x87 unit). They import only from
 /// kernel32.dll, msvcrt.dll, opengl32.dll and glu32.dll besides each other;
-/// the compiler's runtimes are linked in.
+/// what else of the compiler's runtime they need is linked in.
 #pragma once
 
 #if defined(_WIN32)

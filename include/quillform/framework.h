@@ -143,9 +143,10 @@ public:
     /// \brief Gives storage back with <tt>\::operator delete</tt>.
     ///
     /// Releases any block from AfxAllocMemory() too, such as the array of
-    /// ArcToPoints(). The Windows DLL exports it as "_ZN7CObjectdlEPv"
-    /// (__cdecl, one pointer, in the x86 and the x64 DLL), for hosts built
-    /// with another compiler.
+    /// ArcToPoints(). The Windows DLLs export it as "_ZN7CObjectdlEPv"
+    /// (mingw, x86 and x64) or "??3CObject@@SAXPAX@Z" (Visual C++ ABI, x86)
+    /// and "??3CObject@@SAXPEAX@Z" (x64), __cdecl, one pointer, for hosts
+    /// built with the other compiler.
     /// \param p the storage, or null
     static void operator delete(void* p) noexcept;
 
