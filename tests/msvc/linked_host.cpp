@@ -26,6 +26,15 @@ namespace {
 
 using qfcheck::Check;
 
+// A static object initialised at run time: the program's startup runs the
+// C++ initialisers before main.
+int StartupValue()
+{
+    volatile int seven = 7;
+    return seven * 6;
+}
+const int g_initialised = StartupValue();
+
 void CheckRecords()
 {
     struct Case {
@@ -277,6 +286,7 @@ void CheckDeterminism()
 
 int main()
 {
+    Check(g_initialised == 42, "static objects are initialised before main");
     CheckRecords();
     CheckNumbered();
     CheckOwnership();
