@@ -3,7 +3,6 @@
 // the scripted key.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "quillview_test_support.h"
@@ -16,14 +15,9 @@ TEST(ShowUnderXvfb, StartsDrawsTakesAScreenshotAndQuitsOnKey)
     ASSERT_FALSE(xvfbRun.empty()) << "xvfb-run is not installed (Debian package xvfb)";
     const std::string dir = qvtest::TempDir("ShowUnderXvfb");
     const std::string shot = dir + "/shot.png";
-    // In a sanitizer build the leak checker is off for the window process
-    // only: the allocations Mesa's GLX stack keeps until exit come with
-    // frames the fast unwinder cannot place in a library, so the driver
-    // suppressions cannot match them (and the slow unwinder can deadlock in
-    // the driver). Address and undefined-behaviour checks stay on.
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    setenv("LSAN_OPTIONS", (std::string(lsan != nullptr ? lsan : "") + ":detect_leaks=0").c_str(),
-           1);
+    // In a sanitizer build the leak checker runs as for every other test: the
+    // window keeps Mesa's driver mapped through exit, so what the driver
+    // holds is matched by the suppressions, and any other leak fails the run.
     // 'q' after Esc: the key path, not a frame limit, ends the run; the
     // frame limit only keeps a broken key path from hanging the test.
     const qvtest::Run run = qvtest::RunProgram(

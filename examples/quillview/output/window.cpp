@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // quillview show: the drawing in a freeglut window.
 #include <GL/freeglut.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "cli/commands.h"
@@ -62,10 +65,40 @@ void ZoomAbout(int mx, int my, double factor)
     glutPostRedisplay();
 }
 
+// The Mesa DRI drivers loaded (libraries named *_dri.so), found by
+// dl_iterate_phdr; the names stay valid while the libraries are loaded.
+struct Drivers {
+    const char* names[8] = {};
+    int count = 0;
+};
+
+int FindDriver(dl_phdr_info* info, std::size_t, void* data)
+{
+    static const char kSuffix[] = "_dri.so";
+    auto* drivers = static_cast<Drivers*>(data);
+    const char* name = info->dlpi_name;
+    const std::size_t n = name != nullptr ? std::strlen(name) : 0;
+    const std::size_t k = sizeof kSuffix - 1;
+    if (n > k && std::strcmp(name + n - k, kSuffix) == 0 && drivers->count < 8)
+        drivers->names[drivers->count++] = name;
+    return 0;
+}
+
+// Marks Mesa's driver never to be unloaded. freeglut closes the X display in
+// an exit handler and Mesa then unloads its driver; the allocations the
+// driver holds until exit would reach the leak checker without their
+// library's name, which its suppressions match by. The reference that
+// RTLD_NOLOAD takes is kept.
+void KeepDriverMapped()
+{
+    Drivers drivers;
+    dl_iterate_phdr(FindDriver, &drivers);
+    for (int i = 0; i < drivers.count; ++i)
+        dlopen(drivers.names[i], RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 // Ends the process from inside the main loop, after freeing the drawing and
-// unloading the module. Leaving the loop instead would close the X display
-// and with it unmap Mesa's driver, whose allocations held until exit would
-// then reach the leak checker without their library's name.
+// unloading the module.
 [[noreturn]] void Quit(int status)
 {
     std::fflush(stdout);
@@ -235,6 +268,8 @@ int RunShow(const Options& options)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowSize(options.width, options.height);
     glutCreateWindow(("quillview - " + session.drawing.file).c_str());
+    // The driver is loaded by now, for the display and the window's context.
+    KeepDriverMapped();
     glutDisplayFunc(Guarded<Display>);
     glutReshapeFunc(Guarded<Reshape>);
     glutKeyboardFunc(Guarded<Keyboard>);
