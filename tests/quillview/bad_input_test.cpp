@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "quillview_test_support.h"
@@ -358,28 +359,124 @@ TEST(OutputPath, LinksStayLinks)
               (std::vector<std::string>{"drawing.dxf", "link.png", "real.png", "stdout.png"}));
 }
 
+// A fresh folder under /tmp that every user may enter, removed with what it
+// holds when the test ends. The build tree may sit where another user cannot
+// reach it (a home folder, a private temporary folder).
+class PublicDir {
+public:
+    PublicDir()
+    {
+        char name[] = "/tmp/quillview-test-XXXXXX";
+        if (mkdtemp(name) == nullptr || chmod(name, 0755) != 0) return;
+        m_path = name;
+    }
+    ~PublicDir()
+    {
+        if (!m_path.empty()) RemoveAll(m_path);
+    }
+    PublicDir(const PublicDir&) = delete;
+    PublicDir& operator=(const PublicDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+private:
+    static void RemoveAll(const std::string& dir)
+    {
+        chmod(dir.c_str(), 0755);
+        for (const std::string& name : qvtest::ListDir(dir)) {
+            const std::string p = dir + "/" + name;
+            struct stat st;
+            if (lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                RemoveAll(p);
+            else
+                unlink(p.c_str());
+        }
+        rmdir(dir.c_str());
+    }
+
+    std::string m_path;
+};
+
+// Copies a file and gives the copy the mode, whatever the umask.
+bool CopyFile(const std::string& from, const std::string& to, mode_t mode)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    out.close();
+    return in && out && chmod(to.c_str(), mode) == 0;
+}
+
+// A sanitizer option string with its suppressions file, if it names one,
+// copied into dir; the copy is named in its place.
+std::string WithSuppressionsIn(const std::string& options, const std::string& dir,
+                               const std::string& copyName)
+{
+    const std::string key = "suppressions=";
+    std::size_t at = options.find(key);
+    while (at != std::string::npos && at != 0 && options[at - 1] != ':' && options[at - 1] != ' ')
+        at = options.find(key, at + 1);
+    if (at == std::string::npos) return options;
+    const std::size_t begin = at + key.size();
+    const std::size_t end = std::min(options.find_first_of(": ", begin), options.size());
+    const std::string copy = dir + "/" + copyName;
+    if (!CopyFile(options.substr(begin, end - begin), copy, 0644)) return options;
+    return options.substr(0, begin) + copy + options.substr(end);
+}
+
 // A folder the user may not write into. Root may write anywhere, so as root
-// the program runs as the unprivileged user instead (setpriv, util-linux).
+// the program runs as the unprivileged user instead (setpriv, util-linux):
+// from copies of the program, the framework library and the module in a
+// folder that user may enter, with the drawing beside them.
 TEST(BadOutput, FolderWithoutPermissionIsRefused)
 {
     const bool root = geteuid() == 0;
-    if (root && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "root, and no setpriv";
-    const std::string dir = qvtest::TempDir("BadOutputPermission");
+    if (root && (access("/usr/bin/setpriv", X_OK) != 0 || access("/usr/bin/env", X_OK) != 0))
+        GTEST_SKIP() << "root, and no setpriv or env";
+    struct stat tmp;
+    if (root && (stat("/tmp", &tmp) != 0 || (tmp.st_mode & S_IXOTH) == 0))
+        GTEST_SKIP() << "root, and /tmp is closed to other users";
+    const PublicDir publicDir;
+    ASSERT_FALSE(publicDir.path().empty()) << "cannot make a folder under /tmp";
+    const std::string dir = publicDir.path();
     const std::string file = dir + "/drawing.dxf";
     qvtest::WriteFile(file, GoodDrawing());
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
     const std::string locked = dir + "/locked";
-    mkdir(locked.c_str(), 0555);
-    chmod(locked.c_str(), 0555);
+    ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
     const std::vector<std::string> args = {"render", file, "-o", locked + "/out.png"};
-    std::vector<std::string> asUser = {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                       QUILLVIEW_EXE};
-    asUser.insert(asUser.end(), args.begin(), args.end());
-    const qvtest::Run run =
-        root ? qvtest::RunProgram("/usr/bin/setpriv", asUser) : qvtest::Quillview(args);
+
+    qvtest::Run run;
+    if (root) {
+        // The copy finds the framework library through the library path and
+        // the module beside itself; a sanitizer's suppressions are copied too.
+        const std::string exe = dir + "/quillview";
+        ASSERT_TRUE(CopyFile(QUILLVIEW_EXE, exe, 0755));
+        ASSERT_TRUE(CopyFile(QUILLVIEW_FRAMEWORK, dir + "/" QUILLVIEW_FRAMEWORK_NAME, 0755));
+        ASSERT_TRUE(CopyFile(QUILLVIEW_MODULE, dir + "/" QUILLVIEW_MODULE_NAME, 0755));
+        std::vector<std::string> asUser = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                           "/usr/bin/env"};
+        const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
+        asUser.push_back("LD_LIBRARY_PATH=" + dir +
+                         (libraryPath != nullptr && *libraryPath != '\0'
+                              ? ":" + std::string(libraryPath)
+                              : std::string()));
+        for (const char* var : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            const char* value = std::getenv(var);
+            if (value == nullptr) continue;
+            const std::string name = var;
+            asUser.push_back(name + "=" + WithSuppressionsIn(value, dir, name + ".supp"));
+        }
+        asUser.push_back(exe);
+        asUser.insert(asUser.end(), args.begin(), args.end());
+        run = qvtest::RunProgram("/usr/bin/setpriv", asUser);
+    } else {
+        run = qvtest::Quillview(args);
+    }
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.err, "quillview: cannot write " + locked + "/out.png: Permission denied\n");
     EXPECT_EQ(qvtest::ListDir(locked), std::vector<std::string>{});
-    chmod(locked.c_str(), 0755);
 }
 
 TEST(BadModule, LoadFailureNamesThePathAndTheLoadersMessage)
