@@ -518,6 +518,81 @@ TEST_F(ArcDraw, CountsVerticesAndBoxInKnownViews)
     }
 }
 
+// The world offsets of window points 20 pixels along x and along y from the
+// origin, signed: a mirrored axis makes its offset negative.
+std::array<double, 2> SignedProbeOffsets()
+{
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double p[3][3] = {};
+    const double win[3][2] = {{0.0, 0.0}, {20.0, 0.0}, {0.0, 20.0}};
+    for (int i = 0; i < 3; ++i)
+        gluUnProject(win[i][0], win[i][1], 0.0, mv, pr, vp, &p[i][0], &p[i][1], &p[i][2]);
+    return {p[1][0] - p[0][0], p[2][1] - p[0][1]};
+}
+
+// A mirrored axis flips the view, not its scale: the chord count comes from
+// the magnitude of the world width of 20 pixels, so an arc draws the strip
+// and gives the box of the unmirrored view at the same scale. A signed width
+// would give every arc under a mirrored x axis the cap of 1000 chords.
+TEST_F(ArcDraw, MirroredViewsDrawAndBoxAsTheUnmirroredView)
+{
+    struct Mirror {
+        const char* name;
+        bool x, y;        // axes glOrtho flips
+        bool modelViewX;  // x flipped by glScaled(-1, 1, 1) instead
+    };
+    const Mirror mirrors[] = {
+        {"unmirrored", false, false, false},
+        {"x mirrored", true, false, false},
+        {"y mirrored", false, true, false},
+        {"x and y mirrored", true, true, false},
+        {"x mirrored by the model-view", false, false, true},
+    };
+    // World width of the 800 x 600 viewport: 20 pixels are 20 units, then 2.
+    const double widths[] = {800.0, 80.0};
+    const point centres[] = {{400, 300, 0}, {-17.25, 3.5, 0.75}};
+    const auto apply = [](double w, const Mirror& m) {
+        qftest::ResetGlState();
+        const double h = w * 0.75;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(m.x ? w : 0.0, m.x ? 0.0 : w, m.y ? h : 0.0, m.y ? 0.0 : h, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        if (m.modelViewX) glScaled(-1.0, 1.0, 1.0);
+    };
+    for (const double w : widths) {
+        const bool zoomed = w != 800.0;
+        const double unit = zoomed ? 2.0 : 20.0;
+        for (const Mirror& m : mirrors) {
+            SCOPED_TRACE(::testing::Message() << "width " << w << ", " << m.name);
+            for (const ArcCase& c : kArcCases)
+                for (const point& centre : centres) {
+                    SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " " << c.startDeg
+                                                      << " to " << c.endDeg << " code " << c.code);
+                    HostArc a(centre, c.radius, c.startDeg, c.endDeg, c.code);
+                    const int count = zoomed ? c.zoomedCount : c.count;
+                    apply(w, mirrors[0]);
+                    const std::vector<Vertex> plain = DrawRecorded(a, count);
+                    const EncircleBox plainBox = BoxRecorded(a);
+
+                    apply(w, m);
+                    const std::array<double, 2> offsets = SignedProbeOffsets();
+                    EXPECT_NEAR(offsets[0], (m.x || m.modelViewX) ? -unit : unit, 1e-5);
+                    EXPECT_NEAR(offsets[1], m.y ? -unit : unit, 1e-5);
+                    EXPECT_NEAR(DirectWidth20(), unit, 1e-5);
+                    const std::vector<Vertex> got = DrawRecorded(a, count);
+                    ExpectSameStrip(got, plain);
+                    ExpectSameStrip(got, RefStrip(a, count));
+                    EXPECT_TRUE(SameBits(BoxRecorded(a), plainBox));
+                }
+        }
+    }
+}
+
 // A half turn with an odd chord count has no vertex at bearing 90: the box
 // stops below the top of the circle.
 TEST_F(ArcDraw, BoxIsThatOfTheChordsNotTheCircle)
