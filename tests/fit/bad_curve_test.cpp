@@ -100,6 +100,10 @@ std::vector<BadCase> Cases()
         {"NaN knot", spline([](SplineData& s) { s.knots[4] = kNaN; }), Reason::NotFinite},
         {"all knots equal", spline([](SplineData& s) { s.knots.assign(9, 2.0); }),
          Reason::EmptyDomain},
+        {"control points all in one place", spline([](SplineData& s) {
+             s.control.assign(5, Vec3{2, -1, 3});
+         }),
+         Reason::Point},
         {"interior knot above the degree", spline([](SplineData& s) {
              s.control.resize(8);
              s.knots = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2};

@@ -241,6 +241,31 @@ std::vector<CurveCase> Table()
                                {30, -5, 0}, {45, -8, 0}, {60, 5, 0}};
     t.push_back(FitPointCase("fit-point spline with end tangents", fp, &ts, &te));
     t.push_back(FitPointCase("fit-point spline with free ends", fp, nullptr, nullptr));
+    // Closed figure-eights that start at their crossing and pass it again
+    // halfway: the middle of the domain is where they began.
+    const double a = 10.0 * std::sqrt(0.5);
+    const std::vector<Vec3> eight{{0, 0, 0}, {a, 5, 0},  {10, 0, 0},  {a, -5, 0},
+                                  {0, 0, 0}, {-a, 5, 0}, {-10, 0, 0}, {-a, -5, 0}};
+    std::vector<Vec3> wrapped{eight[7]};
+    for (int i = 0; i < 10; ++i) wrapped.push_back(eight[i % 8]);
+    CurveCase eightByControl =
+        SplineCase("closed figure-eight spline by control points", 3, wrapped,
+                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+    eightByControl.closed = true;
+    t.push_back(eightByControl);
+    // The points of 10 sin s, 5 sin 2s, the second lobe the first mirrored,
+    // with the tangent at the crossing at both ends.
+    std::vector<Vec3> lobe;
+    for (int k = 0; k < 8; ++k)
+        lobe.push_back({10 * std::sin(kPi * k / 8), 5 * std::sin(kPi * k / 4), 0});
+    std::vector<Vec3> eightPoints = lobe;
+    for (const Vec3& p : lobe) eightPoints.push_back({-p.x, p.y, 0});
+    eightPoints.push_back(lobe.front());
+    const Vec3 cross{1, 1, 0};
+    CurveCase eightByFit =
+        FitPointCase("closed figure-eight spline by fit points", eightPoints, &cross, &cross);
+    eightByFit.closed = true;
+    t.push_back(eightByFit);
     return t;
 }
 

@@ -7,6 +7,7 @@ followed by its 8 raw bytes (little endian); the targets' scripts read one
 byte per step to choose the operation. Regression inputs found by fuzzing
 live beside these seeds and are not written here.
 """
+import math
 import os
 import struct
 
@@ -194,3 +195,17 @@ write("fuzz_fit", "rational-quadratic",
 write("fuzz_fit", "fit-points",
       fit_head(3) + b(4, 5) + p(0, 0, 0) + p(10, 8, 0) + p(25, 10, 0) + p(30, -5, 0) + p(45, -8, 0)
       + b(1, 1) + p(1, 1, 0) + p(1, -1, 0))
+# Closed figure-eights that start at their crossing and pass it halfway: by
+# control points (periodic, uniform knots, the first three repeated) and by
+# fit points with the crossing's tangent at both ends.
+EIGHT_A = 10 * 0.5 ** 0.5
+EIGHT = [(0, 0), (EIGHT_A, 5), (10, 0), (EIGHT_A, -5),
+         (0, 0), (-EIGHT_A, 5), (-10, 0), (-EIGHT_A, -5)]
+write("fuzz_fit", "figure-eight",
+      fit_head(2) + b(4, 11) + b"".join(p(*EIGHT[i % 8], 0) for i in range(7, 18))
+      + b(1) + b(*([1] * 15)) + b(0))
+LOBE = [(10 * math.sin(math.pi * k / 8), 5 * math.sin(math.pi * k / 4)) for k in range(8)]
+write("fuzz_fit", "figure-eight-fit-points",
+      fit_head(3) + b(4, 17) + b"".join(p(x, y, 0) for x, y in LOBE)
+      + b"".join(p(-x, y, 0) for x, y in LOBE) + p(0, 0, 0)
+      + b(1, 1) + p(1, 1, 0) + p(1, 1, 0))

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "quillview_json.h"
 #include "quillview_test_support.h"
 
 namespace {
@@ -205,6 +206,57 @@ TEST(FittedCurves, FittedCurvesChainWithTheirNeighbours)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("layer SLOT: 1 groups, 2 lines"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("fitted 2 curves (ELLIPSE 2)"), std::string::npos) << r.out;
+}
+
+// Closed figure-eights that start at their crossing and pass it halfway, one
+// by control points (periodic, the first three repeated at the end), one by
+// fit points: both drawn, each one closed group through its box.
+TEST(FittedCurves, ClosedFigureEightSplinesAreDrawn)
+{
+    const double a = 10.0 * std::sqrt(0.5);
+    const double eight[8][2] = {{0, 0}, {a, 5},  {10, 0},  {a, -5},
+                                {0, 0}, {-a, 5}, {-10, 0}, {-a, -5}};
+    std::string control = "0\nSPLINE\n8\nA\n70\n11\n71\n3\n72\n15\n73\n11\n74\n0\n";
+    for (int k = 0; k < 15; ++k) control += "40\n" + std::to_string(k) + "\n";
+    for (int i = 7; i < 18; ++i)
+        control += "10\n" + qvtest::Num(eight[i % 8][0]) + "\n20\n" + qvtest::Num(eight[i % 8][1]) +
+                   "\n30\n0\n";
+    std::string fit =
+        "0\nSPLINE\n8\nB\n70\n9\n71\n3\n72\n0\n73\n0\n74\n17\n"
+        "12\n1\n22\n1\n32\n0\n13\n1\n23\n1\n33\n0\n";
+    for (int k = 0; k <= 16; ++k) {
+        // 10 sin s, 5 sin 2s; the second lobe the first mirrored.
+        const double x = 10 * std::sin(M_PI * (k % 8) / 8), y = 5 * std::sin(M_PI * (k % 8) / 4);
+        fit += "11\n" + qvtest::Num(k >= 8 && k < 16 ? -x : x) + "\n21\n" + qvtest::Num(y) +
+               "\n31\n0\n";
+    }
+    const std::string file = qvtest::TempDir("FigureEight") + "/eight.dxf";
+    qvtest::WriteFile(file, Dxf().Layer("A", 1).Layer("B", 2).Raw(control).Raw(fit).Text());
+    const qvtest::Run r = RenderJson(file, "FigureEightRun", {"--tolerance", "0.01"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"unsupported\": 0,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"curves\": {\"SPLINE\": 2}"), std::string::npos) << r.out;
+    EXPECT_LE(FittedNumber(r.out, "deviation"), 0.01);
+    qvtest::Json j;
+    ASSERT_TRUE(qvtest::JsonParser(r.out).Parse(&j)) << r.out;
+    ASSERT_EQ(j["layers"].items.size(), 2u);
+    // Each a closed chain from the crossing through both lobes: the fit
+    // points' lobes reach x = +-10 and y = +-5, the control polygon's
+    // (a + 4 * 10 + a) / 6 at the sides.
+    const double reach[2] = {(2 * a + 40) / 6, 10};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const qvtest::Json& l = j["layers"].items[i];
+        EXPECT_EQ(l.Count("groups"), 1) << i;
+        for (const char* end : {"first", "end"}) {
+            ASSERT_EQ(l[end].items.size(), 3u);
+            for (const qvtest::Json& c : l[end].items) EXPECT_EQ(c.number, 0.0) << i << end;
+        }
+        ASSERT_EQ(l["box"].items.size(), 4u);
+        EXPECT_NEAR(l["box"].items[0].number, -reach[i], 0.01) << i;
+        EXPECT_NEAR(l["box"].items[2].number, reach[i], 0.01) << i;
+    }
+    EXPECT_NEAR(j["layers"].items[1]["box"].items[1].number, -5, 0.01);
+    EXPECT_NEAR(j["layers"].items[1]["box"].items[3].number, 5, 0.01);
 }
 
 // The end tangents of a fit-point spline come from its own groups: the same

@@ -413,10 +413,26 @@ FitResult Fitter::Run()
         }
         bool ok;
         if (Distance(p, q) <= same) {
-            // A loop between two breaks: two halves, so that no biarc has
-            // coincident ends.
-            const double mid = lo + 0.5 * (hi - lo);
-            const Vec2 m = Point(mid, lo, hi);
+            // A loop between two breaks: two parts, so that no biarc has
+            // coincident ends. Split at the middle, or where a curve that
+            // passes through its ends there (a figure-eight crossing itself)
+            // stands farthest from them.
+            double mid = lo + 0.5 * (hi - lo);
+            Vec2 m = Point(mid, lo, hi);
+            if (!(Distance(p, m) > same)) {
+                const int n = std::max(32, curve_.Samples(lo, hi));
+                double farthest = 0.0;
+                for (int k = 1; k < n; ++k) {
+                    const double s = lo + (hi - lo) * k / n;
+                    const Vec2 c = Point(s, lo, hi);
+                    const double d = Distance(p, c);
+                    if (d > farthest) {
+                        farthest = d;
+                        mid = s;
+                        m = c;
+                    }
+                }
+            }
             // A dot: nothing to draw; the path goes on from where it is.
             if (!(Distance(p, m) > same)) continue;
             ok = FitSegment(lo, mid, p, m) && FitSegment(mid, hi, m, q);
@@ -429,8 +445,9 @@ FitResult Fitter::Run()
         }
         p = q;
     }
+    // Every stretch a dot: the curve is a point as far as the numbers go.
     if (pieces_.empty()) {
-        result.reason = Reason::EmptyDomain;
+        result.reason = Reason::Point;
         return result;
     }
     // A closing stretch too short to draw was passed over: the path still

@@ -45,6 +45,7 @@ const char* ReasonText(Reason r)
     case Reason::KnotsDecrease: return "knots decrease";
     case Reason::KnotMultiplicity: return "knot repeated beyond the degree";
     case Reason::EmptyDomain: return "empty domain";
+    case Reason::Point: return "a single point";
     case Reason::BadWeight: return "weight not positive";
     case Reason::TooManyPoints: return "too many points";
     case Reason::ToleranceNotReached: return "tolerance not reached";

@@ -40,6 +40,7 @@ enum class Reason {
     KnotsDecrease,       // a knot below the one before it
     KnotMultiplicity,    // an interior knot repeated more often than the degree
     EmptyDomain,         // all knots of the curve's domain equal
+    Point,               // every point of the curve in one place, to rounding
     BadWeight,           // a weight zero, negative, or a weight count that does not match
     TooManyPoints,       // more control or fit points than the fitter takes
     ToleranceNotReached  // no fit within the tolerance in the bounded number of pieces
