@@ -3,6 +3,7 @@
 // selected groups in yellow, background elsewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "quillview_test_support.h"
@@ -163,5 +164,115 @@ TEST(RenderSamples, BracketByDefaultAndEverySampleRenders)
         EXPECT_NE(run.out.find("\"unsupported\": 0"), std::string::npos) << run.out;
     }
 }
+
+// A LINE from (x1, y1, z1) to (x2, y2, z2), in red.
+std::string LineAt(double x1, double y1, double x2, double y2, double z1 = 0.0, double z2 = 0.0)
+{
+    return Dxf()
+        .Layer("A", 1)
+        .Raw("0\nLINE\n8\nA\n10\n" + qvtest::Num(x1) + "\n20\n" + qvtest::Num(y1) + "\n30\n" +
+             qvtest::Num(z1) + "\n11\n" + qvtest::Num(x2) + "\n21\n" + qvtest::Num(y2) + "\n31\n" +
+             qvtest::Num(z2) + "\n")
+        .Text();
+}
+
+// Drawings small for their place or far from the origin, in a 64 x 48
+// image. OpenGL takes vertices in single precision, which resolves about
+// |x| * 1.2e-7: a drawing smaller than that is refused with that reason; a
+// larger one too small to fill the image at that resolution is drawn about
+// the image centre, as many pixels across as it has steps, with a warning;
+// coordinates beyond single-precision range are refused as so large.
+struct SmallCase {
+    const char* name;
+    std::string drawing;
+    int status;
+    const char* said;  // in the one line on stderr; "" for none
+    int across;        // drawn: pixels the lit part spans in x (0: none lit)
+};
+
+void PrintTo(const SmallCase& c, std::ostream* os) { *os << c.name; }
+
+class SmallOrFarDrawing : public ::testing::TestWithParam<SmallCase> {};
+
+TEST_P(SmallOrFarDrawing, DrawnAboutItsCentreOrRefusedWithTheReason)
+{
+    const SmallCase& c = GetParam();
+    const std::string dir = qvtest::TempDir(std::string("SmallOrFarDrawing_") + c.name);
+    const std::string file = dir + "/drawing.dxf", out = dir + "/out.png";
+    qvtest::WriteFile(file, c.drawing);
+    const qvtest::Run run = qvtest::Quillview({"render", file, "-o", out, "--size", "64x48"});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.said[0] == '\0') {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        const std::string head = c.status == 0 ? "quillview: warning: " : "quillview: ";
+        EXPECT_EQ(run.err.rfind(head + file + ": ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+    if (c.status != 0) {
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(qvtest::FileExists(out));
+        return;
+    }
+    Image image;
+    ASSERT_TRUE(qvtest::ReadPng(out, &image));
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.At(x, y) != kBlack) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (c.across == 0) {
+        EXPECT_EQ(right, -1) << "lit from x " << left;
+        return;
+    }
+    ASSERT_GE(right, 0) << "nothing drawn";
+    EXPECT_NEAR(right - left + 1, c.across, 2);
+    EXPECT_NEAR((left + right + 1) / 2.0, 32.0, 2.0);
+    EXPECT_NEAR((top + bottom + 1) / 2.0, 24.0, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmallOrFarDrawing,
+    ::testing::Values(
+        SmallCase{"TinyNearOne", LineAt(1, 1, 1 + 1e-15, 1), 2,
+                  "the drawing is too small for its distance from the origin: 1.11e-15 units "
+                  "across at coordinates up to 1, where the single precision in which OpenGL "
+                  "takes vertices resolves 1.192e-07, so no view can be formed",
+                  0},
+        SmallCase{"TinyNearAMillion", LineAt(1e6, 1e6, 1e6 + 1e-9, 1e6), 2,
+                  "too small for its distance from the origin", 0},
+        SmallCase{"UnitNearABillion", LineAt(1e9, 1e9, 1e9 + 1, 1e9 + 1), 2,
+                  "too small for its distance from the origin", 0},
+        SmallCase{"TinyNearZero", LineAt(0, 0, 1e-40, 0), 2,
+                  "the drawing is too small for single precision", 0},
+        // 2000 units at 1e9, where a float step is 64 and the finest pixel
+        // 1e9 * 2^-23 = 119.2 units.
+        SmallCase{"ThousandsNearABillion", LineAt(1e9, 1e9, 1e9 + 2000, 1e9 + 1000), 0,
+                  "the drawing is 2000 units across at coordinates up to 1e+09, too small for "
+                  "single precision to fill the image; drawn at 119.2 units a pixel, 16 pixels "
+                  "across",
+                  16},
+        SmallCase{"JustAboveTheSmallestNormalFloat", LineAt(1e-37, 0, 2e-37, 0), 0,
+                  "drawn at 1.175e-38 units a pixel, 8 pixels across", 8},
+        // Seen from above a line along z is a point: it gets the view a
+        // point does, wherever it is.
+        SmallCase{"PointSizedNearAMillion", LineAt(1e6, 1e6, 1e6, 1e6, 0, 5), 0, "", 0},
+        // Far along z the depth range still holds it (at 3e7 a float step
+        // is 2): fitted as any drawing, 64 / 1.05 pixels across.
+        SmallCase{"FarAlongZ", LineAt(0, 0, 1e5, 5e4, 3e7, 3e7), 0, "", 61},
+        SmallCase{"HugeCoordinates", LineAt(2e38, 0, 3e38, 1), 2,
+                  "coordinates so large that no view can be formed (beyond the range of the "
+                  "single precision in which OpenGL takes vertices)",
+                  0},
+        SmallCase{"ExtentOverflows", LineAt(-1.5e308, 0, 1.5e308, 0), 2,
+                  "coordinates so large that no view can be formed (the drawing's extent "
+                  "overflows)",
+                  0}),
+    [](const ::testing::TestParamInfo<SmallCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

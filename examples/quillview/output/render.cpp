@@ -129,9 +129,15 @@ int RunRender(const Options& options)
     }
     EnterStep("rendering");
     View view;
-    if (!FitView(session.extent, options.width, options.height, &view, &error)) {
+    std::string warning;
+    if (!FitView(session.extent, options.width, options.height, &view, &error, &warning)) {
         Fail(session.drawing.file + ": " + error);
         return kExitRefused;
+    }
+    if (!warning.empty()) {
+        ThrowIfAllocationFailed();
+        std::fprintf(stderr, "quillview: warning: %s: %s\n", session.drawing.file.c_str(),
+                     warning.c_str());
     }
     if (options.hasCenter) {
         view.cx = options.centerX;

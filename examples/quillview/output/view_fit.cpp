@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 
 namespace quillview {
 
@@ -58,7 +59,8 @@ Extent DrawingExtent(const Drawing& drawing)
     return e;
 }
 
-bool FitView(const Extent& extent, int width, int height, View* view, std::string* error)
+bool FitView(const Extent& extent, int width, int height, View* view, std::string* error,
+             std::string* warning)
 {
     View v;
     v.width = width;
@@ -74,23 +76,54 @@ bool FitView(const Extent& extent, int width, int height, View* view, std::strin
         *error = "coordinates so large that no view can be formed (the drawing's extent overflows)";
         return false;
     }
+    // OpenGL takes the vertices in single precision: beyond its range they
+    // are lost.
+    const double planar = std::max({std::fabs(extent.xmin), std::fabs(extent.xmax),
+                                    std::fabs(extent.ymin), std::fabs(extent.ymax)});
+    const double largest = std::max({planar, std::fabs(extent.zmin), std::fabs(extent.zmax)});
+    if (largest > FLT_MAX / 2.0) {
+        *error =
+            "coordinates so large that no view can be formed (beyond the range of the single "
+            "precision in which OpenGL takes vertices)";
+        return false;
+    }
     v.cx = extent.xmin + w / 2.0;
     v.cy = extent.ymin + h / 2.0;
     v.zmin = extent.zmin;
     v.zmax = extent.zmax;
-    v.scale = std::max(w / width, h / height) * kMargin;
-    if (!(v.scale > 0.0)) v.scale = 1.0 / std::min(width, height);  // a point-sized drawing
+    const double fitted = std::max(w / width, h / height) * kMargin;
+    v.scale = fitted > 0.0 ? fitted : 1.0 / std::min(width, height);  // a point-sized drawing
 
-    // OpenGL takes the vertices in single precision: the spacing of floats
-    // at the drawing's largest coordinate must stay below a pixel.
-    const double largest =
-        std::max({std::fabs(extent.xmin), std::fabs(extent.xmax), std::fabs(extent.ymin),
-                  std::fabs(extent.ymax), std::fabs(extent.zmin), std::fabs(extent.zmax)});
-    if (largest > FLT_MAX / 2.0 || largest * FLT_EPSILON > v.scale) {
-        *error =
-            "coordinates so large that no view can be formed (single-precision drawing "
-            "cannot resolve them to a pixel)";
+    // The finest view in which every vertex lands within a pixel of its
+    // place: a pixel no smaller than the spacing of floats at the largest x
+    // or y (z does not move a vertex in an orthographic view from above),
+    // nor than the smallest normal float (the driver flushes smaller ones
+    // to zero). A drawing smaller than that pixel would be drawn as one
+    // point at best; a larger one that cannot fill the image is drawn
+    // about its centre in that view.
+    const double finest = std::max(planar * FLT_EPSILON, static_cast<double>(FLT_MIN));
+    const double across = std::max(w, h);
+    char text[320];
+    if (fitted > 0.0 && across < finest) {
+        std::snprintf(text, sizeof text,
+                      "the drawing is too small for %s: %.4g units across at coordinates up to "
+                      "%.4g, where the single precision in which OpenGL takes vertices resolves "
+                      "%.4g, so no view can be formed",
+                      finest > FLT_MIN ? "its distance from the origin" : "single precision",
+                      across, planar, finest);
+        *error = text;
         return false;
+    }
+    if (v.scale < finest) {
+        if (fitted > 0.0 && warning != nullptr) {
+            std::snprintf(text, sizeof text,
+                          "the drawing is %.4g units across at coordinates up to %.4g, too small "
+                          "for single precision to fill the image; drawn at %.4g units a pixel, "
+                          "%.0f pixels across",
+                          across, planar, finest, std::floor(across / finest));
+            *warning = text;
+        }
+        v.scale = finest;
     }
     *view = v;
     return true;
@@ -117,8 +150,11 @@ void ApplyView(const View& view)
 {
     const double hw = view.scale * view.width / 2.0, hh = view.scale * view.height / 2.0;
     // With an identity model-view, eye z is world z and glOrtho keeps
-    // -far <= z <= -near; a unit of slack on each side.
-    const double slack = 1.0 + (view.zmax - view.zmin);
+    // -far <= z <= -near; a unit of slack on each side, and a few spacings
+    // of floats at the largest z, in which the driver rounds the depth range
+    // and the vertices (at z = 3e7 a unit is half of one).
+    const double depth = std::max(std::fabs(view.zmin), std::fabs(view.zmax));
+    const double slack = 1.0 + (view.zmax - view.zmin) + 4.0 * depth * FLT_EPSILON;
     glViewport(0, 0, view.width, view.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -25,11 +25,15 @@ struct View {
 };
 
 // Fits the extent into width x height pixels with a margin, aspect kept.
-// An empty drawing gets a view of the unit square about the origin. False
-// with the reason in *error when no view can be formed: an extent beyond
-// double range, or coordinates so large that single-precision vertices (as
-// OpenGL transforms them) cannot be placed within a pixel.
-bool FitView(const Extent& extent, int width, int height, View* view, std::string* error);
+// An empty drawing gets a view of the unit square about the origin. No view
+// is finer than the one in which single-precision vertices (as OpenGL takes
+// them) land within a pixel of their place: a drawing too small for its
+// distance from the origin is drawn about its centre in that view, smaller
+// than the image, with the reason in *warning (when given). False with the
+// reason in *error when no view can be formed: an extent beyond double
+// range, or coordinates beyond single-precision range.
+bool FitView(const Extent& extent, int width, int height, View* view, std::string* error,
+             std::string* warning = nullptr);
 
 // Zooms by factor about the current centre (then moves the centre, when
 // given). False with the reason when the result is not a usable view.

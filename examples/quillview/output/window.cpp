@@ -254,9 +254,15 @@ int RunShow(const Options& options)
     WindowState state;
     state.session = &session;
     state.options = &options;
-    if (!FitView(session.extent, options.width, options.height, &state.view, &error)) {
+    std::string warning;
+    if (!FitView(session.extent, options.width, options.height, &state.view, &error, &warning)) {
         std::fprintf(stderr, "quillview: %s: %s\n", session.drawing.file.c_str(), error.c_str());
         return kExitRefused;
+    }
+    if (!warning.empty()) {
+        ThrowIfAllocationFailed();
+        std::fprintf(stderr, "quillview: warning: %s: %s\n", session.drawing.file.c_str(),
+                     warning.c_str());
     }
     g_state = &state;
 
