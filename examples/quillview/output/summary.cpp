@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "read/names.h"
+
 namespace quillview {
 
 namespace {
@@ -19,10 +21,12 @@ std::string List(const std::map<std::string, int>& counts)
     return s;
 }
 
+// A JSON string is UTF-8: names are decoded as they are read, paths and
+// anything else that is not valid UTF-8 have their bytes escaped here.
 std::string JsonString(const std::string& s)
 {
     std::string out = "\"";
-    for (unsigned char ch : s) {
+    for (unsigned char ch : ValidUtf8(s)) {
         if (ch == '"' || ch == '\\') {
             out += '\\';
             out += static_cast<char>(ch);
@@ -123,8 +127,9 @@ void PrintText(const Summary& s, std::FILE* out)
         length += l.length;
         quillform::MergeBox(box, l.box);
     }
-    std::fprintf(out, "drawing   %s\n", s.file.c_str());
-    std::fprintf(out, "module    %s\n", s.module.c_str());
+    // The summary is UTF-8 text, as the names are.
+    std::fprintf(out, "drawing   %s\n", ValidUtf8(s.file).c_str());
+    std::fprintf(out, "module    %s\n", ValidUtf8(s.module).c_str());
     std::fprintf(out, "contents  %zu layers, %d groups, %d lines, %d arcs\n", s.layers.size(),
                  groups, lines, arcs);
     std::fprintf(out, "%s\n", s.skippedLine.c_str());
@@ -144,13 +149,13 @@ void PrintText(const Summary& s, std::FILE* out)
             out,
             "layer %s: %d groups, %d lines, %d arcs, length %s, box x %s .. %s, y %s .. %s, "
             "first %s, end %s\n",
-            l.name.c_str(), l.groups, l.lines, l.arcs, Num(l.length).c_str(),
+            ValidUtf8(l.name).c_str(), l.groups, l.lines, l.arcs, Num(l.length).c_str(),
             Num(l.box.xmin).c_str(), Num(l.box.xmax).c_str(), Num(l.box.ymin).c_str(),
             Num(l.box.ymax).c_str(), Point(l.first).c_str(), Point(l.end).c_str());
     }
     if (s.tessellationPoints >= 0)
         std::fprintf(out, "tessellation overlay: %d points\n", s.tessellationPoints);
-    std::fprintf(out, "image     %s (%dx%d)\n", s.image.c_str(), s.width, s.height);
+    std::fprintf(out, "image     %s (%dx%d)\n", ValidUtf8(s.image).c_str(), s.width, s.height);
     std::fprintf(out, "time      read %.1f ms, build %.1f ms, draw %.1f ms\n", s.readMs, s.buildMs,
                  s.drawMs);
 }

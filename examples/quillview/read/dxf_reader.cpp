@@ -21,6 +21,7 @@
 #include "entities/source.h"
 #include "read/curve_entities.h"
 #include "read/dxf_check.h"
+#include "read/names.h"
 
 namespace quillview {
 
@@ -156,11 +157,23 @@ public:
         }
     }
 
+    // The header says how names are encoded; it comes before the tables.
+    void setVariableString(const std::string& key, const std::string& value, int) override
+    {
+        if (key == "$ACADVER")
+            names_.SetVersion(value);
+        else if (key == "$DWGCODEPAGE")
+            names_.SetCodePage(value);
+        else
+            return;
+        lastLayer_.clear();
+    }
+
     void addLayer(const DL_LayerData& data) override
     {
         LayerStyle style = LayerColor(attributes.getColor(), attributes.getColor24(), data.flags);
         style.off = style.off || data.off;
-        source_->layerTable[data.name] = style;
+        source_->layerTable[names_.Decode(data.name)] = style;
     }
 
     void addBlock(const DL_BlockData& data) override
@@ -169,9 +182,10 @@ public:
         block_ = nullptr;
         // Layout blocks hold paper space (or a copy of model space);
         // a second definition of a name is ignored.
-        if (IsLayoutBlock(data.name) || source_->blocks.count(data.name) != 0) return;
-        Block& b = source_->blocks[data.name];
-        b.name = data.name;
+        const std::string& name = names_.Decode(data.name);
+        if (IsLayoutBlock(name) || source_->blocks.count(name) != 0) return;
+        Block& b = source_->blocks[name];
+        b.name = name;
         b.base = point{data.bpx, data.bpy, data.bpz};
         block_ = &b;
     }
@@ -248,7 +262,7 @@ public:
         SourceEntity e;
         InsertRef r;
         if (!Begin(&e) || !Ocs(&e, &r.ocs)) return;
-        r.block = d.name;
+        r.block = names_.Decode(d.name);
         r.at = point{d.ipx, d.ipy, d.ipz};
         r.sx = d.sx;
         r.sy = d.sy;
@@ -403,6 +417,17 @@ private:
         return nullptr;
     }
 
+    // The index of a layer named as written in the file. Entities on one
+    // layer tend to follow each other: the name asked last is answered
+    // without decoding it or searching.
+    int LayerOf(const std::string& raw)
+    {
+        if (!lastLayer_.empty() && raw == lastLayer_) return lastLayerId_;
+        lastLayerId_ = source_->LayerId(names_.Decode(raw));
+        lastLayer_ = raw;
+        return lastLayerId_;
+    }
+
     // An entity whose name group just ended: a polyface face record, or an
     // entity the library does not read, kept as unsupported.
     void Ended(const Record& r)
@@ -417,8 +442,8 @@ private:
         if (target == nullptr) return;
         SourceEntity e;
         e.kind = EntityKind::Unsupported;
-        e.type = r.name;
-        e.layer = source_->LayerId(r.layer);
+        e.type = names_.Decode(r.name);
+        e.layer = LayerOf(r.layer);
         Store(target, std::move(e));
     }
 
@@ -429,7 +454,7 @@ private:
         target_ = Target(*previous_);
         if (target_ == nullptr) return false;
         e->type = previous_->name;
-        e->layer = source_->LayerId(attributes.getLayer());
+        e->layer = LayerOf(attributes.getLayer());
         e->color = EntityColor(attributes.getColor(), attributes.getColor24());
         return true;
     }
@@ -485,7 +510,7 @@ private:
         if (previous_->block.empty()) {
             e.skipped.push_back("DIMENSION without a block");
         } else {
-            r.block = previous_->block;
+            r.block = names_.Decode(previous_->block);
             InsertEntity(r, &e);
         }
         Keep(std::move(e));
@@ -547,6 +572,9 @@ private:
         SourceEntity entity;
     } spline_;
     CurveEntities curves_;
+    NameDecoder names_;
+    std::string lastLayer_;
+    int lastLayerId_ = 0;
 };
 
 // A file not read leaves no part of what was expanded while reading it.
