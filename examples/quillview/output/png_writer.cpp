@@ -4,7 +4,9 @@
 #include <GL/gl.h>
 #include <fcntl.h>
 #include <png.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -139,6 +141,93 @@ Failure WriteToDescriptor(int fd, bool sync, int width, int height, png_bytep* r
     return f;
 }
 
+// Gives the unnamed file fd the name path: through /proc, which any user
+// may, else by AT_EMPTY_PATH, which needs a privilege. 0 or the errno.
+int LinkAs(int fd, const char* path)
+{
+    char proc[32];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    if (linkat(AT_FDCWD, proc, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    if (linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0) return 0;
+    return errno;
+}
+
+// The last six characters of name (a pattern's XXXXXX) made up anew.
+void NewSuffix(char* name, std::size_t length, unsigned attempt)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned long long bits = 0;
+    if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        bits = static_cast<unsigned long long>(now.tv_nsec) * 0x9E3779B97F4A7C15ull ^
+               static_cast<unsigned long long>(getpid()) << 32 ^ attempt;
+    }
+    for (std::size_t i = length - 6; i < length; ++i, bits /= sizeof kLetters - 1)
+        name[i] = kLetters[bits % (sizeof kLetters - 1)];
+}
+
+constexpr int kCannotLink = -1;
+
+// Puts the complete unnamed file fd in place as target: linked as target
+// where none exists, else linked under a temporary name (pattern, its
+// XXXXXX replaced) and renamed over target, as a link cannot replace a
+// file. 0, the errno of the rename, or kCannotLink where this file system
+// or process cannot link it.
+int Publish(int fd, const std::string& target, std::vector<char>* pattern)
+{
+    int e = LinkAs(fd, target.c_str());
+    if (e != EEXIST) return e == 0 ? 0 : kCannotLink;
+    char* name = pattern->data();
+    const std::size_t length = pattern->size() - 1;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        NewSuffix(name, length, attempt);
+        e = LinkAs(fd, name);
+        if (e == EEXIST) continue;
+        if (e != 0) return kCannotLink;
+        if (std::rename(name, target.c_str()) == 0) return 0;
+        e = errno;
+        unlink(name);
+        return e;
+    }
+    return EEXIST;
+}
+
+// Writes the image into an unnamed file in folder (O_TMPFILE), which gets a
+// name only once complete, so that a run killed on the way leaves nothing,
+// and puts it in place. False, with nothing left behind, where the file
+// system makes no unnamed files or cannot link one: the caller then writes
+// through a named temporary file.
+bool WriteUnnamed(const std::string& folder, const std::string& target, std::vector<char>* pattern,
+                  int width, int height, png_bytep* rows, Failure* f)
+{
+    const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+        f->error = errno;
+        return true;
+    }
+    // The stream closes what it writes through; fd stays open to be linked.
+    const int writer = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (writer < 0) {
+        f->error = errno;
+        close(fd);
+        return true;
+    }
+    *f = WriteToDescriptor(writer, true, width, height, rows);
+    bool handled = true;
+    if (!f->Failed()) {
+        const int e = Publish(fd, target, pattern);
+        if (e == kCannotLink)
+            handled = false;
+        else
+            f->error = e;
+    }
+    close(fd);
+    return handled;
+}
+
 }  // namespace
 
 WriteOutcome WritePng(const std::string& path, int width, int height,
@@ -169,6 +258,11 @@ WriteOutcome WritePng(const std::string& path, int width, int height,
     }
     const std::string pattern = target + ".tmp.XXXXXX";
     std::vector<char> temp(pattern.c_str(), pattern.c_str() + pattern.size() + 1);
+    std::vector<char> linkName(temp);
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : target.substr(0, slash);
 
     Failure f;
     if (inPlace) {
@@ -177,7 +271,7 @@ WriteOutcome WritePng(const std::string& path, int width, int height,
             f.error = errno;
         else
             f = WriteToDescriptor(fd, false, width, height, rows.data());
-    } else {
+    } else if (!WriteUnnamed(folder, target, &linkName, width, height, rows.data(), &f)) {
         const int fd = mkostemp(temp.data(), O_CLOEXEC);
         if (fd < 0) {
             f.error = errno;

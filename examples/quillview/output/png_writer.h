@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// PNG output through libpng. A file is written to a temporary file beside
-// the target (for a symbolic link, the file it names) and renamed over it
-// only when complete, so a failed write leaves no file and no partial image;
-// a target that exists and is not a regular file (a device, a pipe) is
-// written in place.
+// PNG output through libpng. A file is written to an unnamed temporary file
+// in the target's folder (for a symbolic link, the file it names) and put in
+// place only when complete, so a failed write, or a run killed while it
+// writes, leaves no file and no partial image. Where the file system makes
+// no unnamed files, a named temporary file beside the target is renamed over
+// it instead (a killed run may leave that one). A target that exists and is
+// not a regular file (a device, a pipe) is written in place.
 #pragma once
 
 #include <cstdint>
