@@ -17,6 +17,7 @@
 #include "output/png_writer.h"
 #include "cli/session.h"
 #include "output/view_fit.h"
+#include "output/window_x11.h"
 
 namespace quillview {
 
@@ -101,6 +102,7 @@ void KeepDriverMapped()
 // unloading the module.
 [[noreturn]] void Quit(int status)
 {
+    StopWatching();
     std::fflush(stdout);
     g_state->session->Close();
     std::exit(status);
@@ -135,6 +137,12 @@ void Keyboard(unsigned char key, int, int)
     default: break;
     }
 }
+
+// Another client destroyed the window (XDestroyWindow): the run ends, with
+// status 0 as for a close from the window manager.
+void WindowDestroyed(int) { Quit(0); }
+
+void OnWindowDestroyed() { glutTimerFunc(0, Guarded<WindowDestroyed>, 0); }
 
 void FeedScriptedKey(int)
 {
@@ -276,6 +284,9 @@ int RunShow(const Options& options)
     glutCreateWindow(("quillview - " + session.drawing.file).c_str());
     // The driver is loaded by now, for the display and the window's context.
     KeepDriverMapped();
+    WatchForDestruction(OnWindowDestroyed);
+    // freeglut calls this before it destroys the window itself.
+    glutCloseFunc(StopWatching);
     glutDisplayFunc(Guarded<Display>);
     glutReshapeFunc(Guarded<Reshape>);
     glutKeyboardFunc(Guarded<Keyboard>);
