@@ -177,6 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "no view can be formed", 0},
         BadCase{"BeyondSinglePrecision", Dxf().Line("A", -1e300, 0, 1e300, 1).Text(), false,
                 "no view can be formed", 0},
+        // Chained before the view is refused, at a millionth of the largest
+        // double for the tolerance.
+        BadCase{"LineToTheLargestDouble", Dxf().Line("A", 0, 0, 0, 1.7976931348623157e308).Text(),
+                false, "no view can be formed", 0},
+        BadCase{"LineFromTheLowestDouble", Dxf().Line("A", -1.7976931348623157e308, 0, 0, 0).Text(),
+                false, "no view can be formed", 0},
         BadCase{"TooFarFromOriginForItsSize", Dxf().Line("A", 1e9, 1e9, 1e9 + 1, 1e9 + 1).Text(),
                 false, "no view can be formed", 0}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });

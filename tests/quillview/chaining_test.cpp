@@ -221,4 +221,183 @@ TEST(Chaining, PointsThatAreNotFiniteAndToleranceExtremes)
     EXPECT_TRUE(ChainElements({}, 1.0).empty());
 }
 
+// Element lists with a coordinate far out on one axis: around each value v,
+// lines that end at v and lines that start at v, at the doubles either side
+// of it and two doubles up, with their other ends near the origin. The scan
+// is the reference: neighbours join as the join test says, however large v
+// is, and however small (where their squares underflow, below any
+// tolerance).
+TEST(Chaining, CoordinatesFarOutJoinAsTheScanJoinsThem)
+{
+    const double big = std::numeric_limits<double>::max();
+    std::vector<double> values = {big, -big, std::nextafter(big, 0.0), 0x1p62, 0x1p63, 0x1p64};
+    for (int e = -1074; e <= 1023; e += 7) {
+        values.push_back(std::ldexp(1.0, e));
+        values.push_back(-std::ldexp(1.5, e - 1));
+        values.push_back(std::nextafter(std::ldexp(1.0, e), 0.0));
+    }
+    const double tolerances[] = {quillview::ChainTolerance(big),
+                                 quillview::ChainTolerance(0.0),
+                                 0.25,
+                                 0.3,
+                                 1e-3,
+                                 1e-200,
+                                 0.0};
+    std::size_t joined = 0, apart = 0;
+    for (const double tol : tolerances) {
+        for (const double v : values) {
+            const double up = std::nextafter(v, big), down = std::nextafter(v, -big);
+            const double up2 = std::nextafter(up, big);
+            for (const bool alongX : {true, false}) {
+                const auto at = [&](double c, double other) {
+                    return alongX ? point{c, other, 0.0} : point{other, c, 0.0};
+                };
+                std::vector<Element> els;
+                const auto add = [&](point a, point b) {
+                    Element e = Line(0, 0, 0, 0);
+                    e.start = a;
+                    e.end = b;
+                    els.push_back(e);
+                };
+                add(at(1.0, 0.0), at(v, 0.0));
+                add(at(up, 0.0), at(2.0, 0.0));
+                add(at(v, 0.0), at(3.0, 0.0));
+                add(at(down, 0.0), at(4.0, 0.0));
+                add(at(5.0, 0.0), at(up2, 0.0));
+                add(at(v, 0.0), at(v, 0.0));
+                const Chains chains = ChainElements(els, tol);
+                ASSERT_EQ(chains, ReferenceChains(els, tol)) << tol << " " << v << " " << alongX;
+                // The first line's end and the next double's start, judged by
+                // the join test itself (with its window in x).
+                const double gap = up - v;
+                const bool within = std::sqrt(gap * gap) <= tol && (!alongX || up <= v + tol);
+                const auto first = std::find(chains[0].begin(), chains[0].end(), 0u);
+                const bool together = first + 1 < chains[0].end() && first[1] == 1u;
+                EXPECT_EQ(together, within) << tol << " " << v << " " << alongX;
+                (within ? joined : apart) += 1;
+            }
+        }
+    }
+    // The values cover both sides: neighbours within the tolerance and not.
+    EXPECT_GT(joined, 0u);
+    EXPECT_GT(apart, 0u);
+}
+
+TEST(Chaining, ALineToTheLargestDoubleIsOneChain)
+{
+    // As quillview chains a drawing whose only entity is such a line: the
+    // tolerance a millionth of the extent, so that the end plus twice the
+    // tolerance is not finite.
+    const double big = std::numeric_limits<double>::max();
+    const double tol = quillview::ChainTolerance(big);
+    struct Case {
+        Element line;
+        const char* name;
+    } cases[] = {{Line(0, 0, 0, big), "to y max"},
+                 {Line(-big, 0, 0, 0), "from x min"},
+                 {Line(big, -big, -big, big), "corner to corner"}};
+    for (const Case& c : cases) {
+        quillview::ChainWork work;
+        EXPECT_EQ(ChainElements({c.line}, tol, &work), Chains{{0}}) << c.name;
+        EXPECT_EQ(work.lookups, 2u) << c.name;
+        EXPECT_LE(work.examined, 8u) << c.name;
+    }
+    // A closed square on the corners of the plane, at that tolerance and at
+    // the floor quillview uses when the extent is not finite.
+    const std::vector<Element> square = {Line(-big, -big, big, -big), Line(big, -big, big, big),
+                                         Line(big, big, -big, big), Line(-big, big, -big, -big)};
+    for (const double t : {tol, quillview::ChainTolerance(0.0)}) {
+        EXPECT_EQ(ChainElements(square, t), (Chains{{0, 1, 2, 3}})) << t;
+    }
+}
+
+// n copies of a piece, all at one place: a lookup tests each place (the
+// points bitwise equal in one colour) once, so the work is a bounded
+// multiple of the elements however many copies share a point.
+TEST(Chaining, CopiesAtOnePlaceCostWorkInProportionToTheirNumber)
+{
+    struct Layout {
+        const char* name;
+        std::vector<Element> piece;
+        int colors;          // copy k has colour 1 + k % colors
+        bool pieceMajor;     // every copy's first piece, then every copy's second, ...
+        std::size_t groups;  // chains expected: 0 for one a copy
+    };
+    const auto square = [](double s) {
+        return std::vector<Element>{Line(0, 0, s, 0), Line(s, 0, s, s), Line(s, s, 0, s),
+                                    Line(0, s, 0, 0)};
+    };
+    const Layout layouts[] = {
+        {"closed square", square(1.0), 1, false, 1},
+        {"closed square, piece by piece", square(1.0), 1, true, 1},
+        {"closed square in two colours", square(1.0), 2, false, 2},
+        {"open corner", {Line(0, 0, 1, 0), Line(1, 0, 1, 1)}, 1, false, 0},
+        {"open corner, second piece first", {Line(1, 0, 1, 1), Line(0, 0, 1, 0)}, 1, true, 0},
+        {"line and its reverse", {Line(0, 0, 1, 0), Line(1, 0, 0, 0)}, 1, false, 1},
+        // Smaller than the tolerance: every corner is near every other.
+        {"square within the tolerance", square(1e-9), 1, false, 1},
+    };
+    const double tol = quillview::ChainTolerance(1.0);
+    for (const Layout& layout : layouts) {
+        for (const std::size_t copies : {1000u, 10000u, 100000u}) {
+            const std::size_t pieces = layout.piece.size();
+            std::vector<Element> els(pieces * copies);
+            for (std::size_t k = 0; k < copies; ++k) {
+                for (std::size_t j = 0; j < pieces; ++j) {
+                    Element e = layout.piece[j];
+                    e.color = 1 + static_cast<std::uint32_t>(k % layout.colors);
+                    els[layout.pieceMajor ? j * copies + k : k * pieces + j] = e;
+                }
+            }
+            quillview::ChainWork work;
+            const Chains chains = ChainElements(els, tol, &work);
+            const std::string what = std::string(layout.name) + ", " + std::to_string(copies);
+            EXPECT_EQ(chains.size(), layout.groups > 0 ? layout.groups : copies) << what;
+            std::vector<bool> seen(els.size(), false);
+            for (const auto& chain : chains) {
+                for (std::size_t k = 0; k < chain.size(); ++k) {
+                    ASSERT_FALSE(seen[chain[k]]) << what;
+                    seen[chain[k]] = true;
+                    if (k + 1 < chain.size()) {
+                        const Element& a = els[chain[k]];
+                        const Element& b = els[chain[k + 1]];
+                        EXPECT_TRUE(a.end.x == b.start.x && a.end.y == b.start.y) << what;
+                        EXPECT_EQ(a.color, b.color) << what;
+                    }
+                }
+            }
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), true),
+                      static_cast<std::ptrdiff_t>(els.size()))
+                << what;
+            if (copies == 1000) {
+                EXPECT_EQ(chains, ReferenceChains(els, tol)) << what;
+            }
+            // Each element is looked for from both ends of its chain at most,
+            // and a lookup tests a handful of places.
+            EXPECT_LE(work.lookups, 3 * els.size()) << what;
+            EXPECT_LE(work.examined, 8 * els.size()) << what;
+        }
+    }
+}
+
+// Points far out, each at a coordinate of its own: the cells there are the
+// coordinates themselves, not one cell for everything beyond the range.
+TEST(Chaining, DistinctPointsFarOutAreNotOneCrowd)
+{
+    const std::size_t n = 20000;
+    std::vector<Element> els;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double x = 0x1p200 * static_cast<double>(k + 1);
+        els.push_back(Line(x, 1e300, x + 0x1p200, 1e300));
+    }
+    std::shuffle(els.begin(), els.end(), std::mt19937(5));
+    quillview::ChainWork work;
+    const Chains chains = ChainElements(els, quillview::ChainTolerance(0.0), &work);
+    ASSERT_EQ(chains.size(), 1u);
+    ASSERT_EQ(chains[0].size(), n);
+    for (std::size_t k = 0; k + 1 < n; ++k)
+        EXPECT_EQ(els[chains[0][k]].end.x, els[chains[0][k + 1]].start.x);
+    EXPECT_LE(work.examined, 8 * n);
+}
+
 }  // namespace
