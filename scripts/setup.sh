@@ -9,7 +9,7 @@ packages=(
   build-essential cmake pkg-config
   libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
-  libdxflib-dev libpng-dev freeglut3-dev xvfb xauth
+  libdxflib-dev libpng-dev freeglut3-dev libx11-dev xvfb xauth
   clang-14 libclang-rt-14-dev valgrind doxygen libmpfr-dev
   dpkg-dev file
 )
