@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "commands/options.h"
 #include "entities/drawing.h"
-#include "scene/module_api.h"
-#include "cli/options.h"
 #include "output/view_fit.h"
+#include "scene/module_api.h"
 #include "scene/scene.h"
 
 namespace quillview {

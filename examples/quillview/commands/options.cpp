@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "cli/options.h"
+#include "commands/options.h"
 
 #include <cerrno>
 #include <cmath>

@@ -7,12 +7,12 @@
 #include <memory>
 #include <new>
 
-#include "cli/commands.h"
 #include "cli/memory_watch.h"
 #include "cli/step.h"
+#include "commands/commands.h"
+#include "commands/session.h"
 #include "output/offscreen_context.h"
 #include "output/png_writer.h"
-#include "cli/session.h"
 #include "output/summary.h"
 #include "output/view_fit.h"
 

@@ -10,14 +10,14 @@
 #include <cstring>
 #include <new>
 
-#include "cli/commands.h"
 #include "cli/memory_watch.h"
 #include "cli/step.h"
-#include "scene/picking.h"
+#include "commands/commands.h"
+#include "commands/session.h"
 #include "output/png_writer.h"
-#include "cli/session.h"
 #include "output/view_fit.h"
 #include "output/window_x11.h"
+#include "scene/picking.h"
 
 namespace quillview {
 

@@ -5,10 +5,10 @@
 #include <new>
 #include <string>
 
-#include "cli/commands.h"
 #include "cli/memory_watch.h"
-#include "cli/options.h"
 #include "cli/step.h"
+#include "commands/commands.h"
+#include "commands/options.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "cli/session.h"
+#include "commands/session.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "chain/chaining.h"
-#include "entities/fitted_curves.h"
-#include "read/dxf_reader.h"
 #include "cli/memory_watch.h"
 #include "cli/paths.h"
 #include "cli/step.h"
+#include "entities/fitted_curves.h"
 #include "output/view_fit.h"
+#include "read/dxf_reader.h"
 
 namespace quillview {
 

@@ -2,7 +2,7 @@
 // The two commands. Each returns the process exit status.
 #pragma once
 
-#include "cli/options.h"
+#include "commands/options.h"
 
 namespace quillview {
 
