@@ -140,6 +140,11 @@ std::vector<BadCase> Cases()
          Reason::ZeroAxis},
         {"ellipse normal of no length", ellipse([](quillfit::EllipseData& e) { e.normal = {}; }),
          Reason::ZeroAxis},
+        {"ellipse within the rounding of its centre", ellipse([](quillfit::EllipseData& e) {
+             e.center = {100, 0, 0};
+             e.majorAxis = {1e-14, 0, 0};
+         }),
+         Reason::Point},
         {"ellipse infinite centre", ellipse([](quillfit::EllipseData& e) { e.center.x = kInf; }),
          Reason::NotFinite},
         {"ellipse NaN parameter", ellipse([](quillfit::EllipseData& e) { e.endParam = kNaN; }),

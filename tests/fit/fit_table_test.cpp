@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -25,11 +27,12 @@ constexpr double kPi = 3.14159265358979323846;
 
 struct CurveCase {
     std::string name;
-    std::function<FitResult(double)> fit;  // the fitter on the entity's data
-    std::function<Vec2(double)> at;        // the curve in x-y, from its definition
-    double t0 = 0.0, t1 = 1.0;             // the parameter range of `at`
-    double size = 1.0;                     // tolerances are fractions of this
-    std::vector<Vec2> corners;             // where the tangent may jump
+    // The fitter on the entity's data, its lengths times 2^-shrink.
+    std::function<FitResult(double tolerance, int shrink)> fit;
+    std::function<Vec2(double)> at;  // the curve in x-y, from its definition
+    double t0 = 0.0, t1 = 1.0;       // the parameter range of `at`
+    double size = 1.0;               // tolerances are fractions of this
+    std::vector<Vec2> corners;       // where the tangent may jump
     bool closed = false;
     int circle = 0;  // an exact circle or arc: at most this many pieces at any tolerance
 };
@@ -38,6 +41,11 @@ struct CurveCase {
 void PrintTo(const CurveCase& k, std::ostream* os) { *os << k.name; }
 
 Vec3 Unit3(Vec3 v) { return (1.0 / quillfit::Length(v)) * v; }
+
+Vec3 Shrunk(Vec3 v, int shrink)
+{
+    return {std::ldexp(v.x, -shrink), std::ldexp(v.y, -shrink), std::ldexp(v.z, -shrink)};
+}
 
 CurveCase EllipseCase(const std::string& name, Vec3 c, Vec3 major, Vec3 normal, double ratio,
                       double s, double e, int circle = 0)
@@ -53,7 +61,12 @@ CurveCase EllipseCase(const std::string& name, Vec3 c, Vec3 major, Vec3 normal, 
     const Vec3 minor = (ratio * quillfit::Length(major)) * minorDir;
     CurveCase k;
     k.name = name;
-    k.fit = [d](double tol) { return quillfit::FitEllipse(d, tol); };
+    k.fit = [d](double tol, int shrink) {
+        quillfit::EllipseData e = d;
+        e.center = Shrunk(e.center, shrink);
+        e.majorAxis = Shrunk(e.majorAxis, shrink);
+        return quillfit::FitEllipse(e, tol);
+    };
     k.at = [c, major, minor](double t) {
         return quillfit::Flat(c + std::cos(t) * major + std::sin(t) * minor);
     };
@@ -86,7 +99,12 @@ CurveCase ArcCase(const std::string& name, Vec3 ocsCenter, double r, Vec3 normal
     const Vec3 c = ocsCenter.x * ax + ocsCenter.y * ay + ocsCenter.z * n;
     CurveCase k;
     k.name = name;
-    k.fit = [d](double tol) { return quillfit::FitArc(d, tol); };
+    k.fit = [d](double tol, int shrink) {
+        quillfit::ArcData a = d;
+        a.center = Shrunk(a.center, shrink);
+        a.radius = std::ldexp(a.radius, -shrink);
+        return quillfit::FitArc(a, tol);
+    };
     k.at = [c, ax, ay, r](double t) {
         return quillfit::Flat(c + (r * std::cos(t)) * ax + (r * std::sin(t)) * ay);
     };
@@ -109,7 +127,11 @@ CurveCase SplineCase(const std::string& name, int degree, std::vector<Vec3> cont
     d.weights = weights;
     CurveCase k;
     k.name = name;
-    k.fit = [d](double tol) { return quillfit::FitSpline(d, tol); };
+    k.fit = [d](double tol, int shrink) {
+        quillfit::SplineData s = d;
+        for (Vec3& p : s.control) p = Shrunk(p, shrink);
+        return quillfit::FitSpline(s, tol);
+    };
     k.at = [=](double t) {
         return quillfit::Flat(SplinePoint(degree, control, knots, weights, t));
     };
@@ -142,7 +164,14 @@ CurveCase FitPointCase(const std::string& name, std::vector<Vec3> points, const 
                                                                t1 ? &u1 : nullptr);
     CurveCase k;
     k.name = name;
-    k.fit = [d](double tol) { return quillfit::FitSpline(d, tol); };
+    k.fit = [d](double tol, int shrink) {
+        // The tangents too: only their directions count.
+        quillfit::SplineData s = d;
+        for (Vec3& p : s.fit) p = Shrunk(p, shrink);
+        s.startTangent = Shrunk(s.startTangent, shrink);
+        s.endTangent = Shrunk(s.endTangent, shrink);
+        return quillfit::FitSpline(s, tol);
+    };
     const std::vector<double> b = curve->Breaks();
     k.at = [curve, b](double t) {
         Vec2 p, dd;
@@ -274,10 +303,20 @@ struct Outcome {
     double curveToPath = 0.0, pathToCurve = 0.0;
 };
 
-Outcome FitAndMeasure(const CurveCase& k, double tol)
+// The curve fitted at tol, or shrunk by 2^-shrink and fitted at tol shrunk
+// alike, its pieces magnified back (exactly, but for coordinates that fell
+// among the subnormal numbers).
+Outcome FitAndMeasure(const CurveCase& k, double tol, int shrink = 0)
 {
     Outcome o;
-    o.result = k.fit(tol);
+    o.result = k.fit(std::ldexp(tol, -shrink), shrink);
+    o.result.deviation = std::ldexp(o.result.deviation, shrink);
+    for (Piece& p : o.result.pieces) {
+        p.start = {std::ldexp(p.start.x, shrink), std::ldexp(p.start.y, shrink)};
+        p.end = {std::ldexp(p.end.x, shrink), std::ldexp(p.end.y, shrink)};
+        p.center = {std::ldexp(p.center.x, shrink), std::ldexp(p.center.y, shrink)};
+        p.radius = std::ldexp(p.radius, shrink);
+    }
     const quillfit::FitResult& r = o.result;
     EXPECT_TRUE(r.ok()) << quillfit::ReasonText(r.reason);
     if (!r.ok() || r.pieces.empty()) return o;
@@ -349,6 +388,18 @@ TEST_P(FitTable, WithinToleranceBothWaysTangentAtJointsAndFewPieces)
     }
 }
 
+// The same curve at 2^-1000 of its size (about 1e-301, where the squares
+// of its coordinates underflow) fits as it does at full size: magnified
+// back, as many pieces, within the tolerance both ways, closed alike.
+TEST_P(FitTable, TinyCurveFitsAsItsFullSizeDoes)
+{
+    const CurveCase& k = GetParam();
+    const double tol = 1e-3 * k.size;
+    const Outcome full = FitAndMeasure(k, tol);
+    const Outcome tiny = FitAndMeasure(k, tol, 1000);
+    EXPECT_EQ(tiny.result.pieces.size(), full.result.pieces.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Curves, FitTable, ::testing::ValuesIn(Table()),
                          [](const ::testing::TestParamInfo<CurveCase>& info) {
                              std::string s;
@@ -391,6 +442,73 @@ TEST(FitShapes, RepeatedControlPointLeavesNoGapInAClosedPolygon)
         EXPECT_EQ(a.end.x, b.start.x) << i;
         EXPECT_EQ(a.end.y, b.start.y) << i;
     }
+}
+
+// An ellipse of half-axes 8 and 4 spacings of the subnormal numbers: its
+// pieces round to that spacing, and the fit leaves room for it. Magnified
+// by 2^1074 (exactly) they stay within the tolerance of the ellipse both
+// ways and close; a tolerance of no more than that room is not reached.
+TEST(FitShapes, SubnormalEllipseFitsWithinTheSpacingOfItsNumbers)
+{
+    constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+    quillfit::EllipseData d;
+    d.majorAxis = {8 * kTiny, 0, 0};
+    d.ratio = 0.5;
+    std::vector<Vec2> samples(20001);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = 2 * kPi * i / (samples.size() - 1);
+        samples[i] = {8 * std::cos(t), 4 * std::sin(t)};
+    }
+    for (const double spacings : {16.0, 64.0}) {
+        const FitResult r = quillfit::FitEllipse(d, spacings * kTiny);
+        ASSERT_TRUE(r.ok()) << spacings << ": " << quillfit::ReasonText(r.reason);
+        EXPECT_LE(r.deviation, spacings * kTiny);
+        std::vector<Piece> big = r.pieces;
+        for (Piece& p : big) {
+            p.start = {std::ldexp(p.start.x, 1074), std::ldexp(p.start.y, 1074)};
+            p.end = {std::ldexp(p.end.x, 1074), std::ldexp(p.end.y, 1074)};
+            p.center = {std::ldexp(p.center.x, 1074), std::ldexp(p.center.y, 1074)};
+            p.radius = std::ldexp(p.radius, 1074);
+            if (p.arc) {
+                EXPECT_GT(p.radius, 0.0);
+            }
+        }
+        EXPECT_LE(CurveToPath(samples, big), spacings) << spacings;
+        EXPECT_LE(PathToCurve(big, samples, 64), spacings) << spacings;
+        for (std::size_t i = 0; i < big.size(); ++i) {
+            const Piece& next = big[(i + 1) % big.size()];
+            EXPECT_EQ(big[i].end.x, next.start.x) << spacings << " " << i;
+            EXPECT_EQ(big[i].end.y, next.start.y) << spacings << " " << i;
+        }
+    }
+    EXPECT_EQ(quillfit::FitEllipse(d, 4 * kTiny).reason, quillfit::Reason::ToleranceNotReached);
+}
+
+// Fit points about 1e-307 across, some a few subnormal spacings apart,
+// fitted at a tolerance far above their size: pieces whose ends round
+// together are passed over, and the ends that met on either side of them
+// (one +0, one -0) are shared bitwise all the same.
+TEST(FitShapes, PiecesRoundedAwayLeaveTheJointsBitwise)
+{
+    constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+    quillfit::SplineData d;
+    d.fit = {{0, 0, 0},
+             {0x1.f847ae147p-1020, 5 * kTiny, 0},
+             {0, 0, 64 * kTiny},
+             {64 * kTiny, 0, 64 * kTiny},
+             {64 * kTiny, 0, 64 * kTiny}};
+    d.hasStartTangent = d.hasEndTangent = false;
+    const FitResult r = quillfit::FitSpline(d, 0.01);
+    ASSERT_TRUE(r.ok()) << quillfit::ReasonText(r.reason);
+    for (std::size_t i = 0; i < r.pieces.size(); ++i) {
+        EXPECT_FALSE(r.pieces[i].start.x == r.pieces[i].end.x &&
+                     r.pieces[i].start.y == r.pieces[i].end.y)
+            << i;
+        if (i > 0) {
+            EXPECT_EQ(std::memcmp(&r.pieces[i - 1].end, &r.pieces[i].start, sizeof(Vec2)), 0) << i;
+        }
+    }
+    EXPECT_LE(r.deviation, 0.01);
 }
 
 TEST(FitShapes, CircleEdgeOnIsASegmentOfLines)

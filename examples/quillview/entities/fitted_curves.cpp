@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quillview {
 
@@ -83,10 +84,21 @@ double DefaultTolerance(const Drawing& drawing)
         }
     }
     for (const CurveRecord& c : drawing.curves) AddCurve(c, &box);
-    const double diagonal = box.x0 <= box.x1 ? std::hypot(box.x1 - box.x0, box.y1 - box.y0) : 0.0;
+    const bool empty = !(box.x0 <= box.x1);
+    const double diagonal = empty ? 0.0 : std::hypot(box.x1 - box.x0, box.y1 - box.y0);
+    if (!std::isfinite(diagonal)) return 1e-6;
+    // No path is drawn closer to a curve than the numbers of its
+    // coordinates are spaced: at least 16 spacings at the box's farthest
+    // coordinate, where a ten-thousandth of a small diagonal would fall
+    // below them or underflow to 0.
+    const double far = empty ? 0.0
+                             : std::max({std::fabs(box.x0), std::fabs(box.x1), std::fabs(box.y0),
+                                         std::fabs(box.y1)});
+    const double floor =
+        16.0 * std::max(far - std::nextafter(far, 0.0), std::numeric_limits<double>::denorm_min());
     // A drawing of one point (or none) still needs a usable number.
-    if (!(diagonal > 0.0) || !std::isfinite(diagonal)) return 1e-6;
-    return 1e-4 * diagonal;
+    if (!(diagonal > 0.0)) return std::max(1e-6, floor);
+    return std::max(1e-4 * diagonal, floor);
 }
 
 void FitCurves(Drawing* drawing, double tolerance, std::size_t maxElements)

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "fit/biarc_fit.h"
 #include "fit/ellipse_curve.h"
@@ -28,6 +30,111 @@ FitResult Refused(Reason r)
 }
 
 Vec3 Unit(const Vec3& v) { return (1.0 / Length(v)) * v; }
+
+// Curves whose coordinates all lie below this are fitted magnified by a
+// power of two: the squares the fitter sums would underflow, and the curve
+// would look like a point.
+constexpr double kSmall = 0x1p-200;
+
+// The exponent that brings a magnitude this small into [0.5, 1); 0 for
+// larger ones and for 0.
+int Magnification(double magnitude)
+{
+    if (!(magnitude > 0.0 && magnitude < kSmall)) return 0;
+    int e = 0;
+    std::frexp(magnitude, &e);
+    return -e;
+}
+
+double Largest(const Vec2& v) { return std::max(std::fabs(v.x), std::fabs(v.y)); }
+double Largest(const Vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+// v times 2^e: exact unless the result falls among the subnormal numbers.
+Vec2 Scaled(const Vec2& v, int e) { return {std::ldexp(v.x, e), std::ldexp(v.y, e)}; }
+Vec3 Scaled(const Vec3& v, int e)
+{
+    return {std::ldexp(v.x, e), std::ldexp(v.y, e), std::ldexp(v.z, e)};
+}
+
+// The unit vector along v, measured magnified when v is small; false when
+// v has no length.
+bool Direction(const Vec3& v, Vec3* unit)
+{
+    const Vec3 w = Scaled(v, Magnification(Largest(v)));
+    if (!(Length(w) > 0.0)) return false;
+    *unit = Unit(w);
+    return true;
+}
+
+int FitPointMagnification(const std::vector<Vec3>& fit)
+{
+    double largest = 0.0;
+    for (const Vec3& q : fit) largest = std::max(largest, Largest(q));
+    return Magnification(largest);
+}
+
+// What a piece of a path fitted magnified by 2^e is in drawing units.
+// Coordinates that land among the subnormal numbers round to their spacing:
+// a point moves by 0.71 of it at most, a circle (centre and radius) by 2.2.
+constexpr double kSubnormal = std::numeric_limits<double>::denorm_min();
+constexpr double kRoundingRoom = 4.0 * kSubnormal;
+constexpr double kRoundingShift = 3.0 * kSubnormal;
+
+// Fits a curve built from its data times 2^e and brings the pieces back.
+// The fit leaves room in the tolerance for the rounding and counts it in
+// the deviation; a piece whose ends round together is passed over (its
+// neighbours meet where it was), an arc whose radius rounds away becomes
+// its chord.
+FitResult FitMagnified(const Curve& curve, int e, bool lengthParameters, double tolerance,
+                       const Limits& limits)
+{
+    if (e == 0) return FitCurve(curve, tolerance, limits);
+    if (!(tolerance > 0.0) || !std::isfinite(tolerance)) return Refused(Reason::BadTolerance);
+    if (!(tolerance > kRoundingRoom)) return Refused(Reason::ToleranceNotReached);
+    // Far beyond the magnified curve's size, and finite.
+    const double magnified = std::min(std::ldexp(tolerance - kRoundingRoom, e), 0x1p100);
+    FitResult r = FitCurve(curve, magnified, limits);
+    if (!r.ok()) return r;
+    bool rounded = false;
+    const auto back = [&](double v) {
+        const double w = std::ldexp(v, -e);
+        rounded = rounded || std::ldexp(w, e) != v;
+        return w;
+    };
+    std::vector<Piece> pieces;
+    for (const Piece& m : r.pieces) {
+        const bool whole = m.start.x == m.end.x && m.start.y == m.end.y;
+        Piece p = m;
+        p.start = Vec2{back(m.start.x), back(m.start.y)};
+        p.end = Vec2{back(m.end.x), back(m.end.y)};
+        if (lengthParameters) {
+            p.t0 = std::ldexp(m.t0, -e);
+            p.t1 = std::ldexp(m.t1, -e);
+        }
+        if (m.arc) {
+            p.center = Vec2{back(m.center.x), back(m.center.y)};
+            p.radius = back(m.radius);
+            if (!(p.radius > 0.0)) {
+                p.arc = false;
+                p.center = Vec2{};
+                p.radius = p.startAngle = p.sweep = 0.0;
+            }
+        }
+        const bool dot = p.start.x == p.end.x && p.start.y == p.end.y;
+        if (dot && !(whole && p.arc)) continue;
+        // Past a piece passed over, the ends that met may differ in the
+        // sign of a zero: this one starts bitwise where the last one ends.
+        if (!pieces.empty()) p.start = pieces.back().end;
+        pieces.push_back(p);
+    }
+    if (pieces.empty()) return Refused(Reason::Point);
+    const Piece &first = r.pieces.front(), &last = r.pieces.back();
+    if (std::memcmp(&first.start, &last.end, sizeof first.start) == 0)
+        pieces.back().end = pieces.front().start;
+    r.pieces = std::move(pieces);
+    r.deviation = std::ldexp(r.deviation, -e) + (rounded ? kRoundingShift : 0.0);
+    return r;
+}
 
 }  // namespace
 
@@ -78,10 +185,15 @@ Reason EllipseConic(const EllipseData& e, Conic* out)
     // A ratio above 1 by rounding only (as writers print 1) is 1.
     if (!(e.ratio > 0.0 && e.ratio <= 1.0 + 1e-9)) return Reason::BadRatio;
     const double ratio = std::min(e.ratio, 1.0);
-    const double major = Length(e.majorAxis);
-    if (!(major > 0.0) || !(Length(e.normal) > 0.0)) return Reason::ZeroAxis;
+    // A small axis is measured magnified, so that its length does not
+    // underflow.
+    const int m = Magnification(Largest(e.majorAxis));
+    const Vec3 majorAxis = Scaled(e.majorAxis, m);
+    const double major = Length(majorAxis);
+    Vec3 normal;
+    if (!(major > 0.0) || !Direction(e.normal, &normal)) return Reason::ZeroAxis;
     // The minor axis: normal x major, scaled to ratio times the major length.
-    const Vec3 across = Cross(Unit(e.normal), e.majorAxis);
+    const Vec3 across = Cross(normal, majorAxis);
     const double acrossLength = Length(across);
     if (!(acrossLength > 0.0)) return Reason::ZeroAxis;
     // Equal parameters mean the whole ellipse; otherwise it runs from start
@@ -96,7 +208,7 @@ Reason EllipseConic(const EllipseData& e, Conic* out)
     }
     out->c = e.center;
     out->u = e.majorAxis;
-    out->v = (ratio * major / acrossLength) * across;
+    out->v = Scaled((ratio * major / acrossLength) * across, -m);
     out->t0 = e.startParam;
     out->sweep = sweep;
     return Reason::None;
@@ -107,8 +219,11 @@ FitResult FitConic(const Conic& c, double tolerance, const Limits& limits)
     if (!Usable(c.c) || !Usable(c.u) || !Usable(c.v) || !Usable(c.t0) || !Usable(c.sweep))
         return Refused(Reason::NotFinite);
     if (!(c.sweep > 0.0 && c.sweep <= 2.0 * kPi)) return Refused(Reason::EmptyDomain);
-    const EllipseCurve curve(Flat(c.c), Flat(c.u), Flat(c.v), c.t0, c.sweep);
-    return FitCurve(curve, tolerance, limits);
+    const int e =
+        Magnification(std::max({Largest(Flat(c.c)), Largest(Flat(c.u)), Largest(Flat(c.v))}));
+    const EllipseCurve curve(Scaled(Flat(c.c), e), Scaled(Flat(c.u), e), Scaled(Flat(c.v), e), c.t0,
+                             c.sweep);
+    return FitMagnified(curve, e, false, tolerance, limits);
 }
 
 FitResult FitEllipse(const EllipseData& e, double tolerance, const Limits& limits)
@@ -123,8 +238,8 @@ Reason ArcConic(const ArcData& a, Conic* out)
     if (!Usable(a.center) || !Usable(a.normal) || !Usable(a.radius) || !Usable(a.startAngle) ||
         !Usable(a.endAngle))
         return Reason::NotFinite;
-    if (!(a.radius > 0.0) || !(Length(a.normal) > 0.0)) return Reason::ZeroAxis;
-    const Vec3 n = Unit(a.normal);
+    Vec3 n;
+    if (!(a.radius > 0.0) || !Direction(a.normal, &n)) return Reason::ZeroAxis;
     Vec3 ax, ay;
     PlaneAxes(n, &ax, &ay);
     if (!a.full && a.startAngle == a.endAngle) return Reason::EmptyDomain;
@@ -184,11 +299,14 @@ Reason CheckSpline(const SplineData& s, const Limits& limits)
         return Reason::None;
     }
     if (s.fit.size() > limits.maxControlPoints) return Reason::TooManyPoints;
+    for (const Vec3& q : s.fit)
+        if (!Usable(q)) return Reason::NotFinite;
+    // Distinct where the parameters are measured: magnified, as FitSpline
+    // builds the curve.
+    const int e = FitPointMagnification(s.fit);
     std::size_t distinct = 0;
-    for (std::size_t i = 0; i < s.fit.size(); ++i) {
-        if (!Usable(s.fit[i])) return Reason::NotFinite;
-        if (i == 0 || Length(s.fit[i] - s.fit[i - 1]) > 0.0) ++distinct;
-    }
+    for (std::size_t i = 0; i < s.fit.size(); ++i)
+        if (i == 0 || Length(Scaled(s.fit[i], e) - Scaled(s.fit[i - 1], e)) > 0.0) ++distinct;
     if (distinct < 2) return Reason::TooFewPoints;
     return Reason::None;
 }
@@ -198,22 +316,28 @@ FitResult FitSpline(const SplineData& s, double tolerance, const Limits& limits)
     const Reason r = CheckSpline(s, limits);
     if (r != Reason::None) return Refused(r);
     if (!s.control.empty()) {
+        double largest = 0.0;
+        for (const Vec3& q : s.control) largest = std::max(largest, Largest(Flat(q)));
+        const int e = Magnification(largest);
         std::vector<Vec2> control(s.control.size());
-        for (std::size_t i = 0; i < s.control.size(); ++i) control[i] = Flat(s.control[i]);
+        for (std::size_t i = 0; i < s.control.size(); ++i)
+            control[i] = Scaled(Flat(s.control[i]), e);
         const NurbsCurve curve(s.degree, std::move(control), s.knots, s.weights);
-        return FitCurve(curve, tolerance, limits);
+        return FitMagnified(curve, e, false, tolerance, limits);
     }
+    // The parameters are lengths in 3-D: all three coordinates magnified.
+    const int e = FitPointMagnification(s.fit);
     std::vector<Vec3> points;
-    for (const Vec3& q : s.fit)
+    for (const Vec3& fit : s.fit) {
+        const Vec3 q = Scaled(fit, e);
         if (points.empty() || Length(q - points.back()) > 0.0) points.push_back(q);
+    }
     // A tangent of no length (or none) leaves that end free.
     Vec3 t0, t1;
-    const bool has0 = s.hasStartTangent && Usable(s.startTangent) && Length(s.startTangent) > 0.0;
-    const bool has1 = s.hasEndTangent && Usable(s.endTangent) && Length(s.endTangent) > 0.0;
-    if (has0) t0 = Unit(s.startTangent);
-    if (has1) t1 = Unit(s.endTangent);
+    const bool has0 = s.hasStartTangent && Usable(s.startTangent) && Direction(s.startTangent, &t0);
+    const bool has1 = s.hasEndTangent && Usable(s.endTangent) && Direction(s.endTangent, &t1);
     const InterpolatedCurve curve(points, has0 ? &t0 : nullptr, has1 ? &t1 : nullptr);
-    return FitCurve(curve, tolerance, limits);
+    return FitMagnified(curve, e, true, tolerance, limits);
 }
 
 }  // namespace quillfit
