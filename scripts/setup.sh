@@ -12,6 +12,7 @@ packages=(
   libdxflib-dev libpng-dev freeglut3-dev libx11-dev xvfb xauth
   clang-14 libclang-rt-14-dev valgrind doxygen libmpfr-dev
   dpkg-dev file
+  hershey-fonts-data libhersheyfont-dev libfreetype-dev fonts-dejavu-core
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

@@ -31,7 +31,7 @@ std::string KnownDrawing()
         .Polyline("FRAME", {0, 0, 0, 40, 0, 0, 40, 30, 0, 0, 30, 0}, true)
         .Polyline("ROUND", {0, 50, 0, 20, 50, 1, 20, 60, 0, 0, 60, 1}, true)
         .Circle("HOLE", 100, 100, 2)
-        .Raw("0\nTEXT\n8\nFRAME\n10\n1\n20\n1\n40\n2.5\n1\nhello\n")
+        .Raw("0\nPOINT\n8\nFRAME\n10\n1\n20\n1\n30\n0\n")
         .Line("FRAME", 5, 5, 5, 5)
         .Arc("ROUND", 10, 10, 0, 0, 90)
         .Text();
@@ -59,10 +59,13 @@ TEST_F(SummaryTest, JsonHasExactlyTheKeysAndTheKnownValues)
     ASSERT_EQ(j.kind, Json::Object);
     EXPECT_EQ(j.Keys(), (std::vector<std::string>{"layers", "unsupported", "unsupported_types",
                                                   "skipped", "inserts", "hidden", "paper_space",
-                                                  "fitted", "image", "width", "height"}));
+                                                  "fitted", "text", "image", "width", "height"}));
+    EXPECT_EQ(j["text"].Keys(),
+              (std::vector<std::string>{"entities", "characters", "strokes", "missing"}));
+    for (const auto& n : j["text"].members) EXPECT_EQ(n.second.number, 0.0) << n.first;
     EXPECT_EQ(j["unsupported"].number, 3.0);
     // The total by entity name, and the degenerate ones by reason.
-    EXPECT_EQ(j["unsupported_types"].Keys(), (std::vector<std::string>{"ARC", "LINE", "TEXT"}));
+    EXPECT_EQ(j["unsupported_types"].Keys(), (std::vector<std::string>{"ARC", "LINE", "POINT"}));
     for (const auto& n : j["unsupported_types"].members) EXPECT_EQ(n.second.number, 1.0) << n.first;
     EXPECT_EQ(j["skipped"].Keys(),
               (std::vector<std::string>{"ARC of radius 0 or less", "zero-length LINE"}));
@@ -73,7 +76,7 @@ TEST_F(SummaryTest, JsonHasExactlyTheKeysAndTheKnownValues)
     EXPECT_EQ(j["width"].number, 320.0);
     EXPECT_EQ(j["height"].number, 240.0);
     // The one-line report goes to stderr, so stdout stays one JSON object.
-    EXPECT_NE(run.err.find("skipped 3: 1 unsupported (TEXT 1), 2 degenerate"), std::string::npos)
+    EXPECT_NE(run.err.find("skipped 3: 1 unsupported (POINT 1), 2 degenerate"), std::string::npos)
         << run.err;
 
     const Json& layers = j["layers"];
@@ -136,7 +139,7 @@ TEST_F(SummaryTest, TextSummaryCountsAndReportsSkippedEntitiesInOneLine)
     EXPECT_NE(run.out.find("contents  3 layers, 3 groups, 6 lines, 3 arcs\n"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find(
-                  "\nskipped 3: 1 unsupported (TEXT 1), 2 degenerate (ARC of radius 0 or less 1, "
+                  "\nskipped 3: 1 unsupported (POINT 1), 2 degenerate (ARC of radius 0 or less 1, "
                   "zero-length LINE 1)\n"),
               std::string::npos)
         << run.out;

@@ -2,10 +2,11 @@
 // Entities quillview does not draw leave what it draws unchanged. dxflib
 // reads a member it never set while it takes in a HATCH (the edge type
 // before the first edge) and an MTEXT with an angle (the version of the
-// writing library); both decide only what it hands to callbacks quillview
-// does not implement. Here a drawing with both, each on a layer and in a
-// colour of its own and set between the entities that are drawn, must draw
-// and summarise exactly as the drawing without them.
+// writing library); both decide only what it hands to callbacks, which
+// quillview takes nothing from (the MTEXT, on a layer that is off, is read
+// from its groups and not drawn). Here a drawing with both, each on a
+// layer and in a colour of its own and set between the entities that are
+// drawn, must draw and summarise exactly as the drawing without them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -43,7 +44,7 @@ TEST(UnreadEntities, HatchAndMTextChangeNothingDrawnOrReported)
     const std::string dir = qvtest::TempDir("UnreadEntities");
     const auto drawing = [](bool withUnread) {
         Dxf d;
-        d.Layer("A", 1).Line("A", 0, 0, 10, 0);
+        d.Layer("A", 1).Layer("T", -2).Line("A", 0, 0, 10, 0);
         if (withUnread) d.Raw(kHatch);
         d.Arc("A", 10, 5, 5, 270, 90);
         if (withUnread) d.Raw(kMText);
@@ -63,7 +64,7 @@ TEST(UnreadEntities, HatchAndMTextChangeNothingDrawnOrReported)
         ASSERT_NE(unsupported, std::string::npos) << run.out;
         json[with] = run.out.substr(0, unsupported);
         EXPECT_EQ(run.out.substr(unsupported, 20),
-                  with == 1 ? ", \"unsupported\": 2, " : ", \"unsupported\": 0, ");
+                  with == 1 ? ", \"unsupported\": 1, " : ", \"unsupported\": 0, ");
         image[with] = ReadBytes(out);
     }
     EXPECT_EQ(json[1], json[0]);

@@ -195,6 +195,7 @@ private:
                     return;
                 PlaceCurve(c, layer, color, ctx.toWorld);
             }
+            out_->text.Add(e.text);
             break;
         case EntityKind::Insert: Expand(e, layer, color, ctx); break;
         }

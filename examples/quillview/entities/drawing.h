@@ -34,6 +34,21 @@ struct Layer {
     std::vector<Element> elements;  // in the order of the file
 };
 
+// What text became: the TEXT, ATTRIB, ATTDEF and MTEXT entities drawn
+// (each block copy's counted), their characters (spaces not counted), the
+// strokes drawn for them and the characters that no font has, drawn as
+// boxes.
+struct TextTally {
+    int entities = 0, characters = 0, strokes = 0, missing = 0;
+    void Add(const TextTally& t)
+    {
+        entities += t.entities;
+        characters += t.characters;
+        strokes += t.strokes;
+        missing += t.missing;
+    }
+};
+
 struct Drawing {
     std::string file;
     std::vector<Layer> layers;               // in order of first use
@@ -47,6 +62,7 @@ struct Drawing {
     bool limitReached = false;        // expansion stopped at the element limit
     std::vector<CurveRecord> curves;  // read, waiting to be fitted
     FitTally fitted;                  // what fitting made of them
+    TextTally text;                   // what text was drawn as
 
     int UnsupportedCount() const;
     int DegenerateCount() const;

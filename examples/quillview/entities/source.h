@@ -51,6 +51,7 @@ struct SourceEntity {
     InsertRef insert;
     std::vector<std::string> skipped;  // reasons for pieces left out
     std::vector<CurveRecord> curves;   // ELLIPSE and SPLINE, to be fitted
+    TextTally text;                    // what its pieces are as text
 };
 
 struct Block {

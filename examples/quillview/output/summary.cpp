@@ -89,10 +89,22 @@ std::string FittedLine(const FitTally& f)
     return s;
 }
 
+std::string TextLine(const TextTally& t)
+{
+    const auto count = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return "text      " + count(t.entities, "entity", "entities") + ", " +
+           count(t.characters, "character", "characters") + " as " +
+           count(t.strokes, "stroke", "strokes") + ", " +
+           count(t.missing, "missing glyph", "missing glyphs") + " drawn as boxes";
+}
+
 Summary Summarize(const Drawing& drawing, Scene& scene, const ModuleApi& api)
 {
     Summary s;
     s.fitted = drawing.fitted;
+    s.text = drawing.text;
     s.unsupported = drawing.UnsupportedCount() + drawing.DegenerateCount();
     s.skippedLine = SkippedLine(drawing);
     s.unsupportedTypes = drawing.notDrawnByType;
@@ -137,6 +149,7 @@ void PrintText(const Summary& s, std::FILE* out)
     std::fprintf(out, "hidden    %d on layers that are off or frozen, %d in paper space\n",
                  s.hidden, s.paperSpace);
     std::fprintf(out, "%s\n", FittedLine(s.fitted).c_str());
+    std::fprintf(out, "%s\n", TextLine(s.text).c_str());
     if (s.layers.empty()) {
         std::fprintf(out, "the drawing is empty: nothing to draw\n");
     } else {
@@ -185,9 +198,13 @@ void PrintJson(const Summary& s, std::FILE* out)
          curves + "}, \"arcs\": " + std::to_string(s.fitted.arcs) +
          ", \"lines\": " + std::to_string(s.fitted.lines) +
          ", \"tolerance\": " + Num(s.fitted.tolerance) +
-         ", \"deviation\": " + Num(s.fitted.deviation) + "}, \"image\": " + JsonString(s.image) +
-         ", \"width\": " + std::to_string(s.width) + ", \"height\": " + std::to_string(s.height) +
-         "}";
+         ", \"deviation\": " + Num(s.fitted.deviation) +
+         "}, \"text\": {\"entities\": " + std::to_string(s.text.entities) +
+         ", \"characters\": " + std::to_string(s.text.characters) +
+         ", \"strokes\": " + std::to_string(s.text.strokes) +
+         ", \"missing\": " + std::to_string(s.text.missing) +
+         "}, \"image\": " + JsonString(s.image) + ", \"width\": " + std::to_string(s.width) +
+         ", \"height\": " + std::to_string(s.height) + "}";
     std::fprintf(out, "%s\n", j.c_str());
 }
 

@@ -33,6 +33,7 @@ struct Summary {
     int hidden = 0;                               // entities on layers that are off or frozen
     int paperSpace = 0;                           // entities of paper space
     FitTally fitted;                              // curves drawn as fitted arcs and lines
+    TextTally text;                               // text drawn as strokes
     std::string skippedLine;
     int tessellationPoints = -1;  // -1: no overlay
     double readMs = 0.0, buildMs = 0.0, drawMs = 0.0;
@@ -48,6 +49,10 @@ std::string SkippedLine(const Drawing& drawing);
 // The one-line report of the curve fitting, e.g. "fitted 2 curves (ELLIPSE 1,
 // SPLINE 1) as 30 arcs and 2 lines within 0.01, largest deviation 0.0089".
 std::string FittedLine(const FitTally& fitted);
+
+// The one-line report of the text, e.g. "text      3 entities, 25 characters
+// as 61 strokes, 1 missing glyph drawn as boxes".
+std::string TextLine(const TextTally& text);
 
 void PrintText(const Summary& s, std::FILE* out);
 void PrintJson(const Summary& s, std::FILE* out);

@@ -17,8 +17,10 @@
 #include "entities/colors.h"
 #include "entities/curves.h"
 #include "entities/faces.h"
+#include "entities/mtext.h"
 #include "entities/polylines.h"
 #include "entities/source.h"
+#include "entities/text.h"
 #include "read/curve_entities.h"
 #include "read/dxf_check.h"
 #include "read/names.h"
@@ -72,6 +74,10 @@ struct Record {
     Vec3 extrusion{0.0, 0.0, 1.0};
     std::string zText;  // the first group 30, read only where it is used
     bool hasZ = false;
+    // TEXT, MTEXT, ATTRIB and ATTDEF: their groups as written (the strings
+    // not yet decoded).
+    bool textual = false;
+    TextGroups text;
 
     // A new entry, keeping the strings' storage: one begins at every group
     // 0 of the file.
@@ -87,12 +93,43 @@ struct Record {
         extrusion = Vec3{0.0, 0.0, 1.0};
         zText.clear();
         hasZ = false;
+        textual = entry == "TEXT" || entry == "MTEXT" || entry == "ATTRIB" || entry == "ATTDEF";
+        if (textual) text = TextGroups{};
+    }
+
+    void TakeText(unsigned code, const std::string& value)
+    {
+        TextGroups& t = text;
+        switch (code) {
+        case 1: t.value = value; break;
+        case 3: t.chunks += value; break;
+        case 10: t.first.x = RealValue(value, 0.0), t.hasFirst = true; break;
+        case 20: t.first.y = RealValue(value, 0.0); break;
+        case 30: t.first.z = RealValue(value, 0.0); break;
+        case 11: t.second.x = RealValue(value, 0.0), t.hasSecond = true; break;
+        case 21: t.second.y = RealValue(value, 0.0); break;
+        case 31: t.second.z = RealValue(value, 0.0); break;
+        case 40: t.g40 = RealValue(value, 0.0); break;
+        case 41: t.g41 = RealValue(value, 1.0), t.hasG41 = true; break;
+        case 44: t.g44 = RealValue(value, 1.0); break;
+        case 50: t.g50 = RealValue(value, 0.0); break;
+        case 51: t.g51 = RealValue(value, 0.0); break;
+        case 62: t.g62 = IntValue(value, 256); break;
+        case 70: t.g70 = IntValue(value, 0); break;
+        case 71: t.g71 = IntValue(value, 0); break;
+        case 72: t.g72 = IntValue(value, 0); break;
+        case 73: t.g73 = IntValue(value, 0); break;
+        case 74: t.g74 = IntValue(value, 0); break;
+        case 420: t.g420 = IntValue(value, -1); break;
+        default: break;
+        }
     }
 
     double z() const { return RealValue(zText, 0.0); }
 
     void Take(unsigned code, const std::string& value)
     {
+        if (textual) TakeText(code, value);
         switch (code) {
         case 2: block = value; break;
         case 8: layer = value; break;
@@ -310,6 +347,25 @@ public:
         Dimension();
     }
 
+    void addText(const DL_TextData&) override { Text(TextKind::Text); }
+    void addAttribute(const DL_AttributeData&) override { Text(TextKind::Attrib); }
+
+    // The text comes from the groups (3s, then 1), not from the chunks the
+    // library hands over.
+    void addMText(const DL_MTextData&) override
+    {
+        Flush();
+        SourceEntity e;
+        if (!Begin(&e)) return;
+        std::vector<SourceEntity> parts;
+        if (!MTextEntity(DecodedText(*previous_), previous_->extrusion, e, &parts)) {
+            e.skipped.push_back("MTEXT with an extrusion direction of length 0 or not finite");
+            Keep(std::move(e));
+            return;
+        }
+        for (SourceEntity& part : parts) Keep(std::move(part));
+    }
+
     void addLeader(const DL_LeaderData&) override
     {
         Flush();
@@ -395,7 +451,7 @@ private:
         return name == "LINE" || name == "ARC" || name == "CIRCLE" || name == "LWPOLYLINE" ||
                name == "POLYLINE" || name == "INSERT" || name == "3DFACE" || name == "SOLID" ||
                name == "TRACE" || name == "DIMENSION" || name == "LEADER" || name == "ELLIPSE" ||
-               name == "SPLINE";
+               name == "SPLINE" || name == "TEXT" || name == "MTEXT" || name == "ATTRIB";
     }
 
     static bool IsStructure(const std::string& name)
@@ -438,6 +494,7 @@ private:
         }
         if (r.name.empty() || IsHandled(r.name) || IsStructure(r.name)) return;
         if (r.section != Section::kEntities && r.section != Section::kBlocks) return;
+        if (r.name == "ATTDEF") return Attdef(r);
         std::vector<SourceEntity>* target = Target(r);
         if (target == nullptr) return;
         SourceEntity e;
@@ -513,6 +570,51 @@ private:
             r.block = names_.Decode(previous_->block);
             InsertEntity(r, &e);
         }
+        Keep(std::move(e));
+    }
+
+    // The text groups with their strings as UTF-8.
+    TextGroups DecodedText(const Record& r)
+    {
+        TextGroups g = r.text;
+        g.value = names_.Decode(r.text.value);
+        g.chunks = names_.Decode(r.text.chunks);
+        return g;
+    }
+
+    // TEXT and ATTRIB, as the library hands them over.
+    void Text(TextKind kind)
+    {
+        Flush();
+        SourceEntity e;
+        Affine ocs;
+        if (!Begin(&e) || !Ocs(&e, &ocs)) return;
+        const bool inBlock = previous_->section == Section::kBlocks;
+        const TextGroups g = DecodedText(*previous_);
+        if (!TextShows(kind, g, inBlock)) return;
+        TextEntity(kind, g, names_.Decode(previous_->block), inBlock, ocs, &e);
+        Keep(std::move(e));
+    }
+
+    // ATTDEF, which the library does not read: from its groups.
+    void Attdef(const Record& r)
+    {
+        Flush();
+        target_ = Target(r);
+        if (target_ == nullptr) return;
+        const bool inBlock = r.section == Section::kBlocks;
+        const TextGroups g = DecodedText(r);
+        if (!TextShows(TextKind::Attdef, g, inBlock)) return;
+        SourceEntity e;
+        e.type = r.name;
+        e.layer = LayerOf(r.layer);
+        e.color = EntityColor(g.g62, g.g420);
+        Affine ocs;
+        if (!OcsToWorld(r.extrusion, &ocs)) {
+            e.skipped.push_back("ATTDEF with an extrusion direction of length 0 or not finite");
+            return Keep(std::move(e));
+        }
+        TextEntity(TextKind::Attdef, g, names_.Decode(r.block), inBlock, ocs, &e);
         Keep(std::move(e));
     }
 
