@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace quillview {
 
@@ -49,15 +50,17 @@ std::uint64_t Bits(double v)
 // What a lookup costs. The points of one colour that are bitwise equal are
 // one place, which lists its elements in index order and keeps the first
 // unused one at hand: copies at one spot are one entry, tested once a
-// lookup, and a used element is stepped over once. A lookup thus tests the
-// places of four cells (one with none left is passed over at a comparison),
-// and building the grid compares each point with the places of its cell:
-// O(1) expected a point while a cell holds a bounded number of distinct
-// points, however many elements share each (distinct points crowded within
-// a few tolerances of each other are each tested). A point or a query with
-// a coordinate that is not finite never passes the join test, so it is left
-// out of the grid; a tolerance that is negative or not a number joins
-// nothing.
+// lookup, and a used element is stepped over once. A cell lists its places
+// by their last element, the highest first; places with no element left
+// come off the end of the list as a lookup passes, and one left inside it
+// is passed over at a comparison. A lookup thus tests the places of four
+// cells, and building the grid compares each point with the places of its
+// cell: O(1) expected a point while a cell holds a bounded number of
+// distinct points, however many elements share each (distinct points
+// crowded within a few tolerances of each other are each tested). A point
+// or a query with a coordinate that is not finite never passes the join
+// test, so it is left out of the grid; a tolerance that is negative or not
+// a number joins nothing.
 class PointGrid {
 public:
     PointGrid(const std::vector<Element>& elements, bool starts, double tol) : tol_(tol)
@@ -95,11 +98,13 @@ public:
             total += end_[b];
             end_[b] = begin_[b];
         }
-        // Then the points in index order: one bitwise equal to a place of its
-        // bucket goes at the end of that place's list, any other makes a place.
-        places_.resize(total);
-        std::vector<std::size_t> last(total);  // each place's last element so far
-        for (std::size_t i = 0; i < n; ++i) {
+        // Left uninitialised: only the places made are written, and read.
+        places_.reset(new Place[total]);
+
+        // Then the points from the last to the first: one bitwise equal to a
+        // place of its bucket goes at the head of that place's list, so that
+        // each list runs in index order; any other point makes a place.
+        for (std::size_t i = n; i-- > 0;) {
             if (bucketOf[i] == kNone) continue;
             const Place place{starts ? elements[i].start : elements[i].end, elements[i].color, i};
             const std::size_t b = bucketOf[i];
@@ -108,9 +113,9 @@ public:
             if (k == end_[b]) {
                 places_[end_[b]++] = place;
             } else {
-                nextOf_[last[k]] = i;
+                nextOf_[i] = places_[k].first;
+                places_[k].first = i;
             }
-            last[k] = i;
             placeOf_[i] = k;
         }
     }
@@ -133,8 +138,11 @@ public:
                 // Two probed cells may share a bucket: scan it once.
                 if (std::find(seen, seen + probed, bucket) != seen + probed) continue;
                 seen[probed++] = bucket;
-                examined_ += end_[bucket] - begin_[bucket];
-                for (std::size_t s = begin_[bucket]; s < end_[bucket]; ++s) {
+                // Places with no element left at the end of the list leave it.
+                std::size_t& end = end_[bucket];
+                while (end > begin_[bucket] && places_[end - 1].first == kNone) --end;
+                examined_ += end - begin_[bucket];
+                for (std::size_t s = begin_[bucket]; s < end; ++s) {
                     const Place& e = places_[s];
                     if (e.first < best && e.color == color && e.p.x >= xlo && e.p.x <= xhi &&
                         Near(e.p, p, tol_))
@@ -215,7 +223,7 @@ private:
     double perCell_ = 0.0;  // one over the cell width
     std::size_t mask_ = 0;
     std::vector<std::size_t> begin_, end_;  // each bucket's places in places_
-    std::vector<Place> places_;
+    std::unique_ptr<Place[]> places_;
     std::vector<std::size_t> placeOf_;  // element -> its place, kNone once used
     std::vector<std::size_t> nextOf_;   // element -> the next of its place, kNone at the end
     std::size_t examined_ = 0;
