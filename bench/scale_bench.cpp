@@ -3,7 +3,9 @@
 // of 10^3 to 10^6 elements, beside dxflib parsing the same file and counting
 // its entities. The drawings are written once into the build tree.
 //
-// Rows (n elements, layout 0 staggered rows, 1 rows sharing x values):
+// Rows (n elements, layout 0 staggered rows, 1 rows sharing x values, 2
+// copies of one square at one place, in Build and Wall only: chaining is
+// what they are about):
 //   Scale/Check         the pre-check alone, reading the file
 //   Scale/Read          quillview's reading (pre-check and dxflib in one pass),
 //                       each run paired with DL_Dxf::in of the same file
@@ -29,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -50,18 +53,24 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 800, kHeight = 600;
 
+// The layouts by number, and the start of their drawings' file names.
+constexpr struct {
+    quillbench::SlotLayout how;
+    const char* file;
+} kLayouts[] = {{quillbench::SlotLayout::Staggered, "slots_staggered_"},
+                {quillbench::SlotLayout::Aligned, "slots_aligned_"},
+                {quillbench::SlotLayout::Coincident, "squares_coincident_"}};
+
 std::string DrawingPath(long n, int layout)
 {
+    if (layout < 0 || layout >= static_cast<int>(std::size(kLayouts))) return std::string();
     const std::string dir = SCALE_DRAWING_DIR;
     mkdir(dir.c_str(), 0755);
-    const std::string path =
-        dir + "/slots_" + (layout == 0 ? "staggered_" : "aligned_") + std::to_string(n) + ".dxf";
+    const std::string path = dir + "/" + kLayouts[layout].file + std::to_string(n) + ".dxf";
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         const std::string partial = path + ".partial";
-        const auto how =
-            layout == 0 ? quillbench::SlotLayout::Staggered : quillbench::SlotLayout::Aligned;
-        if (!quillbench::WriteSlotDrawing(partial, n, how) ||
+        if (!quillbench::WriteSlotDrawing(partial, n, kLayouts[layout].how) ||
             std::rename(partial.c_str(), path.c_str()) != 0)
             return std::string();
     }
@@ -456,27 +465,31 @@ void Wall(benchmark::State& st)
     PerElement(st, n);
 }
 
+// Rows on the layouts 0 to layouts - 1: the two slot layouts, or those and
+// the copies at one place.
+constexpr int kSlots = 2, kSlotsAndCopies = 3;
+
 // The largest drawing takes seconds a pass: one pass a repetition there;
 // the smaller ones run as often as the minimum time asks.
-void Small(benchmark::internal::Benchmark* b)
+void Small(benchmark::internal::Benchmark* b, int layouts)
 {
-    for (int layout : {0, 1})
+    for (int layout = 0; layout < layouts; ++layout)
         for (long n : {1000L, 10000L, 100000L}) b->Args({n, layout});
     b->Unit(benchmark::kMillisecond);
 }
 
-void Large(benchmark::internal::Benchmark* b)
+void Large(benchmark::internal::Benchmark* b, int layouts)
 {
-    for (int layout : {0, 1}) b->Args({1000000L, layout});
+    for (int layout = 0; layout < layouts; ++layout) b->Args({1000000L, layout});
     b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 // A paired row: a fixed number of pairs a repetition, fewer the larger the
 // drawing.
-void RegisterPaired(const char* name, void (*fn)(benchmark::State&))
+void RegisterPaired(const char* name, void (*fn)(benchmark::State&), int layouts)
 {
     const std::pair<long, int> sizes[] = {{1000, 30}, {10000, 15}, {100000, 6}, {1000000, 2}};
-    for (int layout : {0, 1})
+    for (int layout = 0; layout < layouts; ++layout)
         for (auto [n, pairs] : sizes)
             benchmark::RegisterBenchmark(name, fn)
                 ->Args({n, layout})
@@ -491,25 +504,26 @@ void RegisterPaired(const char* name, void (*fn)(benchmark::State&))
 // phase at the smaller sizes and at 10^6, then the whole program.
 void RegisterRows()
 {
-    RegisterPaired("Scale/Read", &Read);
+    RegisterPaired("Scale/Read", &Read, kSlots);
     struct Phase {
         const char* name;
         void (*fn)(benchmark::State&);
         bool manualTime;  // timed by the phase itself, without its set-up
+        int layouts;
     };
-    const Phase phases[] = {{"Scale/Check", &Check, false},
-                            {"Scale/Build", &Build, true},
-                            {"Scale/Draw", &Draw, false},
-                            {"Scale/ReadBack", &ReadBack, false},
-                            {"Scale/Png", &Png, false}};
+    const Phase phases[] = {{"Scale/Check", &Check, false, kSlots},
+                            {"Scale/Build", &Build, true, kSlotsAndCopies},
+                            {"Scale/Draw", &Draw, false, kSlots},
+                            {"Scale/ReadBack", &ReadBack, false, kSlots},
+                            {"Scale/Png", &Png, false, kSlots}};
     for (const Phase& phase : phases) {
         for (auto apply : {&Small, &Large}) {
             benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(phase.name, phase.fn);
-            apply(b);
+            apply(b, phase.layouts);
             if (phase.manualTime) b->UseManualTime();
         }
     }
-    RegisterPaired("Scale/Wall", &Wall);
+    RegisterPaired("Scale/Wall", &Wall, kSlotsAndCopies);
     // One slot: the resident set every run has, whatever the drawing.
     benchmark::RegisterBenchmark("Scale/Wall", &Wall)
         ->Args({4, 0})

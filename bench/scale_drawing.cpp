@@ -40,20 +40,33 @@ bool WriteSlotDrawing(const std::string& path, long elements, SlotLayout layout)
     dw->sectionEnd();
     dw->sectionEntities();
 
-    // A square grid of slots 6 long and 2 wide, 10 apart; Staggered shifts
-    // row r by r / rows of the pitch, so every row has x values of its own.
+    // One entity a slot piece, or a square side: about `elements` in all.
     const long slots = std::max(1L, elements / 4);
-    const long columns = static_cast<long>(std::ceil(std::sqrt(static_cast<double>(slots))));
-    const double length = 6.0, r = 1.0, pitch = 10.0;
-    for (long s = 0; s < slots; ++s) {
-        const long row = s / columns, col = s % columns;
-        const double shift = layout == SlotLayout::Staggered ? pitch * row / columns : 0.0;
-        const double x = col * pitch + shift, y = row * pitch;
-        const DL_Attributes a = ByLayer(kLayers[s % 4]);
-        dxf.writeLine(*dw, DL_LineData(x, y - r, 0.0, x + length, y - r, 0.0), a);
-        dxf.writeArc(*dw, DL_ArcData(x + length, y, 0.0, r, 270.0, 90.0), a);
-        dxf.writeLine(*dw, DL_LineData(x + length, y + r, 0.0, x, y + r, 0.0), a);
-        dxf.writeArc(*dw, DL_ArcData(x, y, 0.0, r, 90.0, 270.0), a);
+    if (layout == SlotLayout::Coincident) {
+        // The unit square, again and again, its sides in order around it.
+        const DL_Attributes a = ByLayer(kLayers[0]);
+        for (long s = 0; s < slots; ++s) {
+            dxf.writeLine(*dw, DL_LineData(0.0, 0.0, 0.0, 1.0, 0.0, 0.0), a);
+            dxf.writeLine(*dw, DL_LineData(1.0, 0.0, 0.0, 1.0, 1.0, 0.0), a);
+            dxf.writeLine(*dw, DL_LineData(1.0, 1.0, 0.0, 0.0, 1.0, 0.0), a);
+            dxf.writeLine(*dw, DL_LineData(0.0, 1.0, 0.0, 0.0, 0.0, 0.0), a);
+        }
+    } else {
+        // A square grid of slots 6 long and 2 wide, 10 apart; Staggered
+        // shifts row r by r / rows of the pitch, so every row has x values of
+        // its own.
+        const long columns = static_cast<long>(std::ceil(std::sqrt(static_cast<double>(slots))));
+        const double length = 6.0, r = 1.0, pitch = 10.0;
+        for (long s = 0; s < slots; ++s) {
+            const long row = s / columns, col = s % columns;
+            const double shift = layout == SlotLayout::Staggered ? pitch * row / columns : 0.0;
+            const double x = col * pitch + shift, y = row * pitch;
+            const DL_Attributes a = ByLayer(kLayers[s % 4]);
+            dxf.writeLine(*dw, DL_LineData(x, y - r, 0.0, x + length, y - r, 0.0), a);
+            dxf.writeArc(*dw, DL_ArcData(x + length, y, 0.0, r, 270.0, 90.0), a);
+            dxf.writeLine(*dw, DL_LineData(x + length, y + r, 0.0, x, y + r, 0.0), a);
+            dxf.writeArc(*dw, DL_ArcData(x, y, 0.0, r, 90.0, 270.0), a);
+        }
     }
     dw->sectionEnd();
     dxf.writeObjects(*dw);

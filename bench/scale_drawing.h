@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Generated drawings for the scale benchmark: closed slots (two lines and two
-// half-circle arcs each) on a grid, spread over four layers.
+// half-circle arcs each) on a grid, spread over four layers, or copies of one
+// square all at one place.
 #pragma once
 
 #include <string>
@@ -8,8 +9,10 @@
 namespace quillbench {
 
 enum class SlotLayout {
-    Staggered,  // each row shifted, so no two rows share an x value
-    Aligned,    // rows share their x values, column by column
+    Staggered,   // each row shifted, so no two rows share an x value
+    Aligned,     // rows share their x values, column by column
+    Coincident,  // no slots: copies of one unit square of four lines at one
+                 // place, on one layer, each of its corners shared by them all
 };
 
 // Writes a drawing of about `elements` elements (a multiple of four) to
