@@ -317,7 +317,8 @@ private:
         std::size_t& index = outLayer_[i];
         if (index == kNone) {
             index = out_->layers.size();
-            out_->layers.push_back(Layer{source_.layerNames[static_cast<std::size_t>(layer)], {}});
+            out_->layers.push_back(
+                Layer{source_.layerNames[static_cast<std::size_t>(layer)], {}, Style(layer).color});
         }
         return index;
     }

@@ -60,6 +60,29 @@ std::uint32_t AciColor(int aci)
     return table.word[aci];
 }
 
+int NearestAci(std::uint32_t word)
+{
+    const auto channel = [](std::uint32_t w, int shift) {
+        return static_cast<int>((w >> shift) & 0xFFu);
+    };
+    int best = 7;
+    long bestDistance = -1;
+    for (int aci = 1; aci < 256; ++aci) {
+        const std::uint32_t c = AciColor(aci);
+        long d = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const long delta = channel(word, shift) - channel(c, shift);
+            d += delta * delta;
+        }
+        if (bestDistance < 0 || d < bestDistance) {
+            best = aci;
+            bestDistance = d;
+        }
+        if (d == 0) break;
+    }
+    return best;
+}
+
 DxfColor EntityColor(int aci, int rgb)
 {
     DxfColor c;

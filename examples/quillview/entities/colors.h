@@ -38,6 +38,10 @@ LayerStyle LayerColor(int aci, int rgb, int flags);
 // anything outside 1..255) is white, as on a dark background.
 std::uint32_t AciColor(int aci);
 
+// The colour index (1 to 255) whose colour word is word, the lowest such
+// (7 for white); else the index nearest it in RGB.
+int NearestAci(std::uint32_t word);
+
 // The colour word of a DXF true colour (group 420, 0x00RRGGBB).
 std::uint32_t TrueColor(int rgb);
 

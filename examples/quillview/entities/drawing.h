@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "entities/colors.h"
 #include "entities/curve_records.h"
 #include "quillform/point.h"
 
@@ -32,6 +33,7 @@ struct Element {
 struct Layer {
     std::string name;
     std::vector<Element> elements;  // in the order of the file
+    DxfColor color{7, -1};          // as its LAYER table entry gives it
 };
 
 // What text became: the TEXT, ATTRIB, ATTDEF and MTEXT entities drawn
