@@ -13,6 +13,7 @@ packages=(
   clang-14 libclang-rt-14-dev valgrind doxygen libmpfr-dev
   dpkg-dev file
   hershey-fonts-data libhersheyfont-dev libfreetype-dev fonts-dejavu-core
+  librsvg2-bin
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The two commands. Each returns the process exit status.
+// The three commands. Each returns the process exit status.
 #pragma once
+
+#include <string>
 
 #include "commands/options.h"
 
@@ -15,5 +17,10 @@ enum ExitStatus : int {
 
 int RunRender(const Options& options);
 int RunShow(const Options& options);
+int RunConvert(const Options& options);
+
+// The one line of a run that fails, on stderr; a failure after an
+// allocation failed is reported as out of memory instead (by throwing).
+void Fail(const std::string& message);
 
 }  // namespace quillview

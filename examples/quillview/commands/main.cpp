@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // quillview: a host that loads the Quillform module, reads DXF drawings and
-// draws them, offscreen into a PNG or in a window.
+// draws them, offscreen into a PNG or in a window, or writes them out as
+// lines and arcs.
 #include <cstdio>
 #include <new>
 #include <string>
@@ -32,8 +33,9 @@ int Run(int argc, char** argv)
         std::fputs(quillview::VersionText(), stdout);
         return quillview::kExitDone;
     }
-    return options.command == "render" ? quillview::RunRender(options)
-                                       : quillview::RunShow(options);
+    if (options.command == "render") return quillview::RunRender(options);
+    if (options.command == "convert") return quillview::RunConvert(options);
+    return quillview::RunShow(options);
 }
 
 }  // namespace

@@ -31,6 +31,14 @@ bool ParseInt(const std::string& s, int lo, int hi, int* out)
     return true;
 }
 
+// ASCII letters in lower case, whatever the locale.
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
 }  // namespace
 
 static_assert(kMaxImageSide == 4096, "the usage text names the largest image side");
@@ -43,12 +51,16 @@ const char* UsageText()
            "                        [--tolerance T] [--module PATH]\n"
            "       quillview show [FILE.dxf] [--size WxH] [--tolerance T] [--module PATH]\n"
            "                      [--screenshot PATH] [--keys KEYS] [--exit-after-frames N]\n"
+           "       quillview convert [FILE.dxf] -o OUT.dxf|OUT.svg [--tolerance T] [--json]\n"
+           "                         [--module PATH]\n"
            "       quillview --help | -h | --version\n"
            "With no FILE the bracket sample is used. GROUP counts from 1 in file order.\n"
            "W and H run from 1 to 4096.\n"
            "Ellipses, splines and arcs in tilted planes are drawn as tangent arcs and\n"
            "lines within T drawing units of the curve (--tolerance; by default 1e-4 of\n"
            "the diagonal of the drawing's extent).\n"
+           "convert writes what render draws as lines and arcs only: DXF R12 of LINE and\n"
+           "ARC entities, or SVG paths of lines and arcs, by the output's name.\n"
            "In the window: wheel zooms about the cursor, drag pans, click selects the\n"
            "nearest group, Esc clears the selection, + and - zoom, q quits.\n"
            "Exit status: 0 done, 1 the machine could not (no OpenGL, no display, the disk\n"
@@ -70,15 +82,16 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error)
     }
     if (o->help || o->version) return true;
     if (argc < 2) {
-        *error = "no command given (render or show)";
+        *error = "no command given (render, show or convert)";
         return false;
     }
     o->command = argv[1];
-    if (o->command != "render" && o->command != "show") {
-        *error = "unknown command '" + o->command + "' (render or show)";
+    if (o->command != "render" && o->command != "show" && o->command != "convert") {
+        *error = "unknown command '" + o->command + "' (render, show or convert)";
         return false;
     }
-    const bool render = o->command == "render";
+    const bool render = o->command == "render", show = o->command == "show";
+    const bool convert = o->command == "convert";
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string* out) {
@@ -92,7 +105,7 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error)
         std::string v;
         if (a == "-o" || a == "--output") {
             if (!value(&o->output)) return false;
-        } else if (a == "--size") {
+        } else if (a == "--size" && !convert) {
             if (!value(&v)) return false;
             const std::size_t x = v.find('x');
             if (x == std::string::npos || !ParseInt(v.substr(0, x), 1, kMaxImageSide, &o->width) ||
@@ -143,15 +156,15 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error)
                     "--tolerance needs a positive finite number of drawing units, not '" + v + "'";
                 return false;
             }
-        } else if (a == "--json" && render) {
+        } else if (a == "--json" && !show) {
             o->json = true;
         } else if (a == "--module") {
             if (!value(&o->module)) return false;
-        } else if (a == "--screenshot" && !render) {
+        } else if (a == "--screenshot" && show) {
             if (!value(&o->screenshot)) return false;
-        } else if (a == "--keys" && !render) {
+        } else if (a == "--keys" && show) {
             if (!value(&o->keys)) return false;
-        } else if (a == "--exit-after-frames" && !render) {
+        } else if (a == "--exit-after-frames" && show) {
             if (!value(&v)) return false;
             if (!ParseInt(v, 1, 1000000, &o->exitAfterFrames)) {
                 *error = "--exit-after-frames needs a positive count, not '" + v + "'";
@@ -170,6 +183,20 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error)
     if (render && o->output.empty()) {
         *error = "render needs -o OUT.png";
         return false;
+    }
+    if (convert) {
+        const std::string ending =
+            Lower(o->output.substr(o->output.size() < 4 ? 0 : o->output.size() - 4));
+        o->format = ending == ".dxf" ? "dxf" : ending == ".svg" ? "svg" : "";
+        if (o->output.empty()) {
+            *error = "convert needs -o OUT.dxf or -o OUT.svg";
+            return false;
+        }
+        if (o->format.empty()) {
+            *error = "convert writes DXF or SVG: -o needs a name ending in .dxf or .svg, not '" +
+                     o->output + "'";
+            return false;
+        }
     }
     return true;
 }

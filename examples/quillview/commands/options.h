@@ -19,9 +19,10 @@ constexpr int kMaxImageSide = 4096;
 struct Options {
     bool help = false;     // --help or -h: print the usage, nothing else
     bool version = false;  // --version: print the version, nothing else
-    std::string command;   // "render" or "show"
+    std::string command;   // "render", "show" or "convert"
     std::string file;      // empty: the bracket sample
     std::string output;
+    std::string format;  // convert: "dxf" or "svg", by the output's name
     int width = 800, height = 600;
     std::vector<Selection> select;
     double zoom = 1.0;

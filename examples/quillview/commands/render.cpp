@@ -20,14 +20,6 @@ namespace quillview {
 
 namespace {
 
-// The one line of a run that fails; a failure after an allocation failed
-// is reported as out of memory instead.
-void Fail(const std::string& message)
-{
-    ThrowIfAllocationFailed();
-    std::fprintf(stderr, "quillview: %s\n", message.c_str());
-}
-
 // Marks the groups the options name; false with the reason when a layer or
 // group does not exist.
 bool MarkSelection(const Options& options, Scene& scene, std::string* error)
@@ -93,30 +85,6 @@ int DrawTessellation(const ModuleApi& api, Scene& scene, double tolerance)
     return total;
 }
 
-// What a print function writes, as text: the summary is composed before the
-// image is written, so that once the image is in place nothing is left that
-// can fail.
-std::string Printed(void (*print)(const Summary&, std::FILE*), const Summary& summary)
-{
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&buffer, &size);
-    if (memory == nullptr) throw std::bad_alloc();
-    try {
-        print(summary, memory);
-    } catch (...) {
-        std::fclose(memory);
-        std::free(buffer);
-        throw;
-    }
-    // The stream is in error when its buffer could not grow.
-    const bool complete = !std::ferror(memory);
-    const bool closed = std::fclose(memory) == 0;
-    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-    if (!complete || !closed) throw std::bad_alloc();
-    return std::string(buffer, size);
-}
-
 }  // namespace
 
 int RunRender(const Options& options)
@@ -180,7 +148,7 @@ int RunRender(const Options& options)
     summary.readMs = session.readMs;
     summary.buildMs = session.buildMs;
     summary.drawMs = drawMs;
-    const std::string text = Printed(options.json ? PrintJson : PrintText, summary);
+    const std::string text = SummaryText(summary, options.json);
 
     ThrowIfAllocationFailed();
     EnterStep("writing the image");

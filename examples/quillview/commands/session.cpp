@@ -4,16 +4,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "chain/chaining.h"
 #include "cli/memory_watch.h"
 #include "cli/paths.h"
 #include "cli/step.h"
+#include "commands/commands.h"
 #include "entities/fitted_curves.h"
 #include "output/view_fit.h"
 #include "read/dxf_reader.h"
 
 namespace quillview {
+
+void Fail(const std::string& message)
+{
+    ThrowIfAllocationFailed();
+    std::fprintf(stderr, "quillview: %s\n", message.c_str());
+}
 
 double NowMs()
 {

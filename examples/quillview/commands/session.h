@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What both commands start with: the module loaded, the drawing read and
+// What every command starts with: the module loaded, the drawing read and
 // turned into module objects.
 #pragma once
 

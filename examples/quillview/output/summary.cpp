@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "read/names.h"
 
@@ -100,7 +102,8 @@ std::string TextLine(const TextTally& t)
            count(t.missing, "missing glyph", "missing glyphs") + " drawn as boxes";
 }
 
-Summary Summarize(const Drawing& drawing, Scene& scene, const ModuleApi& api)
+Summary Summarize(const Drawing& drawing, Scene& scene, const ModuleApi& api,
+                  const std::vector<EncircleBox>* boxes)
 {
     Summary s;
     s.fitted = drawing.fitted;
@@ -112,14 +115,16 @@ Summary Summarize(const Drawing& drawing, Scene& scene, const ModuleApi& api)
     s.inserts = drawing.inserts;
     s.hidden = drawing.hidden;
     s.paperSpace = drawing.paperSpace;
-    for (LayerObjects& l : scene.layers) {
+    for (std::size_t i = 0; i < scene.layers.size(); ++i) {
+        LayerObjects& l = scene.layers[i];
         LayerSummary ls;
         ls.name = l.name;
         ls.groups = l.GroupCount();
         ls.lines = l.lines;
         ls.arcs = l.arcs;
         ls.length = api.compositeGetLength(l.composite);
-        ls.box = *api.compositeGetBox(l.composite);
+        ls.box = boxes != nullptr ? (i < boxes->size() ? (*boxes)[i] : quillform::EmptyBox())
+                                  : *api.compositeGetBox(l.composite);
         api.compositeGetFirstPt(l.composite, &ls.first);
         api.compositeGetEndPt(l.composite, &ls.end);
         s.layers.push_back(ls);
@@ -168,9 +173,19 @@ void PrintText(const Summary& s, std::FILE* out)
     }
     if (s.tessellationPoints >= 0)
         std::fprintf(out, "tessellation overlay: %d points\n", s.tessellationPoints);
-    std::fprintf(out, "image     %s (%dx%d)\n", ValidUtf8(s.image).c_str(), s.width, s.height);
-    std::fprintf(out, "time      read %.1f ms, build %.1f ms, draw %.1f ms\n", s.readMs, s.buildMs,
-                 s.drawMs);
+    if (s.written.format.empty()) {
+        std::fprintf(out, "image     %s (%dx%d)\n", ValidUtf8(s.image).c_str(), s.width, s.height);
+        std::fprintf(out, "time      read %.1f ms, build %.1f ms, draw %.1f ms\n", s.readMs,
+                     s.buildMs, s.drawMs);
+        return;
+    }
+    const Written& w = s.written;
+    std::fprintf(out, "written   %s (%s): %d groups as %d lines and %d arcs",
+                 ValidUtf8(s.output).c_str(), w.format.c_str(), w.groups, w.lines, w.arcs);
+    if (w.split > 0) std::fprintf(out, ", %d of the drawing's arcs in two halves each", w.split);
+    if (w.leftOut > 0) std::fprintf(out, ", %d points left out", w.leftOut);
+    std::fprintf(out, "\ntime      read %.1f ms, build %.1f ms, convert %.1f ms\n", s.readMs,
+                 s.buildMs, s.drawMs);
 }
 
 void PrintJson(const Summary& s, std::FILE* out)
@@ -202,10 +217,41 @@ void PrintJson(const Summary& s, std::FILE* out)
          "}, \"text\": {\"entities\": " + std::to_string(s.text.entities) +
          ", \"characters\": " + std::to_string(s.text.characters) +
          ", \"strokes\": " + std::to_string(s.text.strokes) +
-         ", \"missing\": " + std::to_string(s.text.missing) +
-         "}, \"image\": " + JsonString(s.image) + ", \"width\": " + std::to_string(s.width) +
-         ", \"height\": " + std::to_string(s.height) + "}";
+         ", \"missing\": " + std::to_string(s.text.missing) + "}";
+    if (s.written.format.empty()) {
+        j += ", \"image\": " + JsonString(s.image) + ", \"width\": " + std::to_string(s.width) +
+             ", \"height\": " + std::to_string(s.height);
+    } else {
+        const Written& w = s.written;
+        j += ", \"output\": {\"file\": " + JsonString(s.output) +
+             ", \"format\": " + JsonString(w.format) + ", \"groups\": " + std::to_string(w.groups) +
+             ", \"lines\": " + std::to_string(w.lines) + ", \"arcs\": " + std::to_string(w.arcs) +
+             ", \"split_arcs\": " + std::to_string(w.split) +
+             ", \"left_out\": " + std::to_string(w.leftOut) + "}";
+    }
+    j += "}";
     std::fprintf(out, "%s\n", j.c_str());
+}
+
+std::string SummaryText(const Summary& s, bool json)
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&buffer, &size);
+    if (memory == nullptr) throw std::bad_alloc();
+    try {
+        (json ? PrintJson : PrintText)(s, memory);
+    } catch (...) {
+        std::fclose(memory);
+        std::free(buffer);
+        throw;
+    }
+    // The stream is in error when its buffer could not grow.
+    const bool complete = !std::ferror(memory);
+    const bool closed = std::fclose(memory) == 0;
+    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+    if (!complete || !closed) throw std::bad_alloc();
+    return std::string(buffer, size);
 }
 
 }  // namespace quillview

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What render prints: the drawing's layers, groups, elements, lengths,
-// boxes and end points, as text or as one JSON object.
+// What render and convert print: the drawing's layers, groups, elements,
+// lengths, boxes and end points, and what was written, as text or as one
+// JSON object.
 #pragma once
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "entities/drawing.h"
+#include "output/group_path.h"
 #include "scene/module_api.h"
 #include "scene/scene.h"
 
@@ -18,13 +20,16 @@ struct LayerSummary {
     std::string name;
     int groups = 0, lines = 0, arcs = 0;
     double length = 0.0;
-    EncircleBox box{};  // the composite's box under the rendered view
+    EncircleBox box{};  // the composite's box under the rendered view; converted, as written
     point first{}, end{};
 };
 
 struct Summary {
-    std::string file, module, image;
+    std::string file, module;
+    std::string image;  // render: the image written, and its size
     int width = 0, height = 0;
+    std::string output;  // convert: the file written, and what it holds
+    Written written;
     std::vector<LayerSummary> layers;
     int unsupported = 0;  // entities not drawn: unsupported kinds and degenerate pieces
     std::map<std::string, int> unsupportedTypes;  // the same by entity name
@@ -35,12 +40,15 @@ struct Summary {
     FitTally fitted;                              // curves drawn as fitted arcs and lines
     TextTally text;                               // text drawn as strokes
     std::string skippedLine;
-    int tessellationPoints = -1;  // -1: no overlay
-    double readMs = 0.0, buildMs = 0.0, drawMs = 0.0;
+    int tessellationPoints = -1;                       // -1: no overlay
+    double readMs = 0.0, buildMs = 0.0, drawMs = 0.0;  // converted: drawMs the conversion
 };
 
-// Asks the module for every layer's numbers; the view must be current.
-Summary Summarize(const Drawing& drawing, Scene& scene, const ModuleApi& api);
+// Asks the module for every layer's numbers. Each layer's box is the
+// composite's under the current view (which must then be current), or
+// boxes[i] where boxes are given.
+Summary Summarize(const Drawing& drawing, Scene& scene, const ModuleApi& api,
+                  const std::vector<EncircleBox>* boxes = nullptr);
 
 // The one-line report of what was not drawn, e.g.
 // "skipped 3: 2 unsupported (TEXT 1, SPLINE 1), 1 degenerate (zero-length LINE 1)".
@@ -51,10 +59,15 @@ std::string SkippedLine(const Drawing& drawing);
 std::string FittedLine(const FitTally& fitted);
 
 // The one-line report of the text, e.g. "text      3 entities, 25 characters
-// as 61 strokes, 1 missing glyph drawn as boxes".
+// as 61 strokes, 1 missing glyph drawn as a box".
 std::string TextLine(const TextTally& text);
 
 void PrintText(const Summary& s, std::FILE* out);
 void PrintJson(const Summary& s, std::FILE* out);
+
+// What PrintJson (json) or PrintText writes, as text: a summary is composed
+// before the file is written, so that once the file is in place nothing is
+// left that can fail. Throws std::bad_alloc when memory runs out.
+std::string SummaryText(const Summary& s, bool json);
 
 }  // namespace quillview
