@@ -103,6 +103,30 @@ TEST_P(BadInput, RefusedWithOneLineNamingTheFile)
     EXPECT_EQ(left.size(), c.missing ? 0u : 1u) << (left.empty() ? "" : left.back());
 }
 
+// convert refuses the same drawings the same way, in either format; the
+// limits of a view (single precision, an extent a view cannot span) are
+// render's, and convert meets its own (ConvertRefuses in convert_test.cpp).
+TEST_P(BadInput, ConvertRefusesItAsRenderDoes)
+{
+    const BadCase& c = GetParam();
+    if (std::string(c.message).find("no view can be formed") != std::string::npos)
+        GTEST_SKIP() << "a limit of the view";
+    const std::string dir = qvtest::TempDir(std::string("BadInputConvert_") + c.name);
+    const std::string file = dir + "/drawing.dxf";
+    if (!c.missing) qvtest::WriteFile(file, c.bytes);
+    for (const char* out : {"out.dxf", "out.svg"}) {
+        const qvtest::Run run = qvtest::Quillview({"convert", file, "-o", dir + "/" + out});
+        EXPECT_EQ(run.status, 2) << out << ": " << run.out << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        const std::string where =
+            c.line > 0 ? file + ":" + std::to_string(c.line) + ":" : file + ":";
+        EXPECT_NE(run.err.find(where), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(qvtest::ListDir(dir).size(), c.missing ? 0u : 1u);
+}
+
 std::string Binary()
 {
     std::string b = "\x89PNG\r\n\x1a\n";

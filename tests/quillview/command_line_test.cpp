@@ -23,18 +23,18 @@ bool IsVersionLine(const std::string& s)
 
 TEST(CommandLine, HelpPrintsTheUsageAndSucceeds)
 {
-    const std::vector<std::vector<std::string>> cases = {{"--help"},
-                                                         {"-h"},
-                                                         {"render", "--help"},
-                                                         {"show", "-h"},
-                                                         {"render", "no.dxf", "--bad", "-h"}};
+    const std::vector<std::vector<std::string>> cases = {
+        {"--help"},           {"-h"},
+        {"render", "--help"}, {"show", "-h"},
+        {"convert", "-h"},    {"render", "no.dxf", "--bad", "-h"}};
     for (const auto& args : cases) {
         const qvtest::Run run = qvtest::Quillview(args);
         EXPECT_EQ(run.status, 0) << args.back() << ": " << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("usage: quillview render", 0), 0u) << run.out;
-        // Both commands, the limits and the exit statuses are in it.
-        for (const char* part : {"quillview show", "--version", "4096", "3 out of memory"})
+        // The commands, the limits and the exit statuses are in it.
+        for (const char* part :
+             {"quillview show", "quillview convert", "--version", "4096", "3 out of memory"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
 }

@@ -83,11 +83,21 @@ std::string WithoutTimes(const std::string& out)
     return out.substr(0, time) + (next == std::string::npos ? "" : out.substr(next));
 }
 
-// The two summaries, each with the options that take their own steps.
+// A command with the options that take their own steps, the file it
+// writes and the steps it goes through.
 struct Mode {
     const char* name;
-    std::vector<std::string> options;
+    std::vector<std::string> options;  // the command first
+    const char* output;
+    std::vector<const char*> steps;
 };
+
+const std::vector<const char*> kRenderSteps = {
+    "reading the options", "loading the module", "reading the drawing", "chaining the drawing",
+    "building the scene",  "rendering",          "writing the summary", "writing the image"};
+const std::vector<const char*> kConvertSteps = {
+    "reading the options", "loading the module",     "reading the drawing", "chaining the drawing",
+    "building the scene",  "converting the drawing", "writing the summary", "writing the file"};
 
 void PrintTo(const Mode& m, std::ostream* os) { *os << m.name; }
 
@@ -108,9 +118,10 @@ TEST_P(FaultInjection, EveryFailedAllocationEndsInOutOfMemoryOrTheUndisturbedAns
                                    .Arc("A", 10, 5, 5, 270, 90)
                                    .Circle("B", 0, 5, 2, 256, 0xFF8000)
                                    .Text());
-    const std::string out = outDir + "/image.png";
-    std::vector<std::string> args = {"render", drawing, "-o", out, "--size", "64x48"};
-    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const std::string out = outDir + "/" + GetParam().output;
+    const std::vector<std::string>& options = GetParam().options;
+    std::vector<std::string> args = {options.front(), drawing, "-o", out};
+    args.insert(args.end(), options.begin() + 1, options.end());
     const std::string report = dir + "/report";
 
     const Injected reference = RunFailing(0, args, report);
@@ -118,8 +129,8 @@ TEST_P(FaultInjection, EveryFailedAllocationEndsInOutOfMemoryOrTheUndisturbedAns
     ASSERT_EQ(reference.run.err, "");
     ASSERT_GT(reference.counted, 0) << "the library reported nothing: not preloaded?";
     ::testing::Test::RecordProperty("allocations", static_cast<int>(reference.counted));
-    const std::string image = ReadText(out);
-    ASSERT_FALSE(image.empty());
+    const std::string written = ReadText(out);
+    ASSERT_FALSE(written.empty());
     unlink(out.c_str());
 
     std::set<std::string> steps;
@@ -135,24 +146,28 @@ TEST_P(FaultInjection, EveryFailedAllocationEndsInOutOfMemoryOrTheUndisturbedAns
         } else if (r.run.status == 0) {
             EXPECT_EQ(r.run.err, "") << "k " << k;
             EXPECT_EQ(WithoutTimes(r.run.out), WithoutTimes(reference.run.out)) << "k " << k;
-            EXPECT_EQ(ReadText(out), image) << "k " << k;
+            EXPECT_EQ(ReadText(out), written) << "k " << k;
         } else {
             ADD_FAILURE() << "k " << k << ": status " << r.run.status << ", " << r.run.err;
         }
         for (const std::string& name : qvtest::ListDir(outDir))
             unlink((outDir + "/" + name).c_str());
     }
-    // Every step of a render met a failure and named itself.
-    for (const char* step : {"reading the options", "loading the module", "reading the drawing",
-                             "chaining the drawing", "building the scene", "rendering",
-                             "writing the summary", "writing the image"})
+    // Every step of the command met a failure and named itself.
+    for (const char* step : GetParam().steps)
         EXPECT_EQ(steps.count(std::string("quillview: out of memory while ") + step), 1u) << step;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Summaries, FaultInjection,
-    ::testing::Values(Mode{"Text", {}}, Mode{"JsonTessellatedSelected",
-                                             {"--json", "--tessellate", "0.5", "--select", "A"}}),
+    ::testing::Values(Mode{"Text", {"render", "--size", "64x48"}, "image.png", kRenderSteps},
+                      Mode{"JsonTessellatedSelected",
+                           {"render", "--size", "64x48", "--json", "--tessellate", "0.5",
+                            "--select", "A"},
+                           "image.png",
+                           kRenderSteps},
+                      Mode{"ConvertDxf", {"convert"}, "drawing.dxf", kConvertSteps},
+                      Mode{"ConvertSvgJson", {"convert", "--json"}, "drawing.svg", kConvertSteps}),
     [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
 }  // namespace
