@@ -103,7 +103,7 @@ std::string DxfName(const std::string& utf8)
     const std::string valid = ValidUtf8(utf8);
     std::string out;
     out.reserve(valid.size());
-    char escape[8];
+    char escape[16];
     const auto put = [&](std::uint32_t unit) {
         std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(unit));
         out += escape;
