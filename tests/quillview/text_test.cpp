@@ -341,4 +341,68 @@ TEST(MText, DimensionTextIsDrawnWithItsBlock)
     ExpectBox(j, {4, -21, 18, 0});
 }
 
+// An ACAD_TABLE draws its anonymous block as a block reference at its
+// insertion point (10/20/30): lines and the cells' MTEXT move with it. The
+// table's own groups that follow repeat 2 (a cell's text chunk) and 10/20,
+// which neither name the block nor move it.
+TEST(MText, TableIsDrawnThroughItsBlockAtItsInsertionPoint)
+{
+    const std::string block =
+        Pairs({{0, "BLOCK"}, {8, "0"}, {2, "*T1"}, {70, "1"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
+        Pairs({{0, "LINE"},
+               {8, "0"},
+               {10, "0"},
+               {20, "0"},
+               {30, "0"},
+               {11, "40"},
+               {21, "0"},
+               {31, "0"}}) +
+        Pairs({{0, "LINE"},
+               {8, "0"},
+               {10, "0"},
+               {20, "0"},
+               {30, "0"},
+               {11, "0"},
+               {21, "-30"},
+               {31, "0"}}) +
+        Pairs({{0, "MTEXT"},
+               {8, "0"},
+               {10, "2"},
+               {20, "-2"},
+               {30, "0"},
+               {40, "21"},
+               {71, "1"},
+               {1, "H"}}) +
+        Pairs({{0, "ENDBLK"}, {8, "0"}});
+    const auto table = [](const std::string& blockName) {
+        std::vector<std::pair<int, std::string>> p = {
+            {0, "ACAD_TABLE"}, {100, "AcDbEntity"}, {8, "T"}};
+        if (!blockName.empty()) p.push_back({100, "AcDbBlockReference"});
+        if (!blockName.empty()) p.push_back({2, blockName});
+        const std::vector<std::pair<int, std::string>> rest = {
+            {10, "100"}, {20, "50"}, {30, "0"}, {100, "AcDbTable"}, {280, "0"},   {11, "1"},
+            {21, "0"},   {31, "0"},  {91, "1"}, {92, "1"},          {141, "30"},  {142, "40"},
+            {171, "1"},  {2, "*T9"}, {1, "H"},  {10, "-500"},       {20, "-500"}, {30, "0"}};
+        p.insert(p.end(), rest.begin(), rest.end());
+        return Pairs(p);
+    };
+    const Json j = Render(table("*T1"), block);
+    EXPECT_EQ(j["unsupported"].number, 0.0);
+    EXPECT_EQ(j["inserts"].number, 1.0);
+    EXPECT_EQ(j["text"]["entities"].number, 1.0);
+    EXPECT_EQ(j["text"]["strokes"].number, 3.0);
+    ASSERT_EQ(j["layers"].items.size(), 1u);
+    EXPECT_EQ(j["layers"].items[0]["name"].string, "T");
+    EXPECT_EQ(j["layers"].items[0]["lines"].number, 5.0);
+    // The H's ink 4..18 across and 21 high below (2, -2), with the lines.
+    ExpectBox(j, {100, 20, 140, 50});
+    // Without a block reference there is nothing to draw: skipped once, and
+    // said; the TEXT after it is drawn.
+    const Json none = Render(table("") + TextH({}), block);
+    EXPECT_EQ(none["unsupported"].number, 1.0);
+    EXPECT_EQ(none["text"]["entities"].number, 1.0);
+    EXPECT_EQ(none["inserts"].number, 0.0);
+    EXPECT_EQ(none["skipped"]["ACAD_TABLE without a block"].number, 1.0);
+}
+
 }  // namespace

@@ -62,7 +62,8 @@ Section SectionNamed(const std::string& name)
 // The groups of one entity that the library's callbacks do not hand over:
 // the extrusion direction, a POLYLINE's elevation, the flags of a VERTEX
 // or 3DFACE, a polyface face's vertex indices, a DIMENSION's block, and
-// the layer and space of entities the library does not read.
+// the layer and space of entities the library does not read (with an
+// ACAD_TABLE's block reference and colour).
 struct Record {
     std::string name;
     Section section = Section::kOther;
@@ -78,6 +79,13 @@ struct Record {
     // not yet decoded).
     bool textual = false;
     TextGroups text;
+    // ACAD_TABLE: the block reference's groups come first, before the
+    // table's own (from its subclass marker on), whose cells repeat group 2
+    // (a long text's chunks) and points; the first of each is the one kept.
+    bool table = false, tableData = false, tableBlock = false;
+    std::array<bool, 3> tableAxis{false, false, false};
+    point tableAt{0.0, 0.0, 0.0};
+    int aci = 256, rgb = -1;
 
     // A new entry, keeping the strings' storage: one begins at every group
     // 0 of the file.
@@ -95,6 +103,30 @@ struct Record {
         hasZ = false;
         textual = entry == "TEXT" || entry == "MTEXT" || entry == "ATTRIB" || entry == "ATTDEF";
         if (textual) text = TextGroups{};
+        table = entry == "ACAD_TABLE";
+        tableData = tableBlock = false;
+        tableAxis = {false, false, false};
+        tableAt = point{0.0, 0.0, 0.0};
+        aci = 256;
+        rgb = -1;
+    }
+
+    void TakeTable(unsigned code, const std::string& value)
+    {
+        if (code == 62) aci = IntValue(value, 256);
+        if (code == 420) rgb = IntValue(value, -1);
+        if (code == 100 && value == "AcDbTable") tableData = true;
+        if (tableData) return;
+        if (code == 2 && !tableBlock) {
+            block = value;
+            tableBlock = true;
+        }
+        double* const axis[3] = {&tableAt.x, &tableAt.y, &tableAt.z};
+        for (unsigned k = 0; k < 3; ++k)
+            if (code == 10 + 10 * k && !tableAxis[k]) {
+                *axis[k] = RealValue(value, 0.0);
+                tableAxis[k] = true;
+            }
     }
 
     void TakeText(unsigned code, const std::string& value)
@@ -130,8 +162,11 @@ struct Record {
     void Take(unsigned code, const std::string& value)
     {
         if (textual) TakeText(code, value);
+        if (table) TakeTable(code, value);
         switch (code) {
-        case 2: block = value; break;
+        case 2:
+            if (!table) block = value;
+            break;
         case 8: layer = value; break;
         case 30:
             if (!hasZ) zText = value;
@@ -495,6 +530,7 @@ private:
         if (r.name.empty() || IsHandled(r.name) || IsStructure(r.name)) return;
         if (r.section != Section::kEntities && r.section != Section::kBlocks) return;
         if (r.name == "ATTDEF") return Attdef(r);
+        if (r.name == "ACAD_TABLE") return Table(r);
         std::vector<SourceEntity>* target = Target(r);
         if (target == nullptr) return;
         SourceEntity e;
@@ -569,6 +605,31 @@ private:
         } else {
             r.block = names_.Decode(previous_->block);
             InsertEntity(r, &e);
+        }
+        Keep(std::move(e));
+    }
+
+    // An ACAD_TABLE draws the anonymous block that holds its picture (lines
+    // and the cells' MTEXT), placed as a block reference at its insertion
+    // point: the block holds the table's own coordinates.
+    void Table(const Record& r)
+    {
+        Flush();
+        target_ = Target(r);
+        if (target_ == nullptr) return;
+        SourceEntity e;
+        e.type = r.name;
+        e.layer = LayerOf(r.layer);
+        e.color = EntityColor(r.aci, r.rgb);
+        InsertRef ref;
+        if (!OcsToWorld(r.extrusion, &ref.ocs)) {
+            e.skipped.push_back("ACAD_TABLE with an extrusion direction of length 0 or not finite");
+        } else if (r.block.empty()) {
+            e.skipped.push_back("ACAD_TABLE without a block");
+        } else {
+            ref.block = names_.Decode(r.block);
+            ref.at = r.tableAt;
+            InsertEntity(ref, &e);
         }
         Keep(std::move(e));
     }
