@@ -10,6 +10,8 @@
 #include <string>
 #include <limits>
 
+#include <unistd.h>
+
 #include "entities/blocks.h"
 #include "entities/colors.h"
 #include "entities/curves.h"
@@ -440,4 +442,91 @@ TEST(Reading, SectionOrderLeavesTheDrawingAsItIs)
     ASSERT_EQ(last.curves.size(), 1u);
     EXPECT_EQ(first.curves[0].layer, last.curves[0].layer);
     EXPECT_EQ(first.curves[0].position, last.curves[0].position);
+}
+
+namespace {
+
+// Entities as a lean writer puts them: LINE and ARC with the layer, the
+// points and the angles, four a slot.
+std::string LeanSlots(int slots)
+{
+    std::string s;
+    for (int i = 0; i < slots; ++i) {
+        const std::string layer = "L" + std::to_string(i % 4), x = std::to_string(i * 10);
+        const std::string x6 = std::to_string(i * 10 + 6);
+        s += Pairs({"0", "LINE", "8"}) + layer + "\n" + Pairs({"10"}) + x + "\n" +
+             Pairs({"20", "-1", "11"}) + x6 + "\n" + Pairs({"21", "-1"});
+        s += Pairs({"0", "ARC", "8"}) + layer + "\n" + Pairs({"10"}) + x6 + "\n" +
+             Pairs({"20", "0", "40", "1", "50", "270", "51", "90"});
+        s += Pairs({"0", "LINE", "8"}) + layer + "\n" + Pairs({"10"}) + x6 + "\n" +
+             Pairs({"20", "1", "11"}) + x + "\n" + Pairs({"21", "1"});
+        s += Pairs({"0", "ARC", "8"}) + layer + "\n" + Pairs({"10"}) + x + "\n" +
+             Pairs({"20", "0", "40", "1", "50", "90", "51", "270"});
+    }
+    return s;
+}
+
+std::string Unique(const std::string& name) { return std::to_string(getpid()) + "_" + name; }
+
+}  // namespace
+
+// Layers named only by the entities: each entity is expanded as it
+// arrives, none held until the file is read (held, a million entities
+// cost more than twice the memory of their elements). A block reference
+// before its block is still held, with everything after it.
+TEST(Reading, EntitiesWithoutATablesSectionAreExpandedAsTheyArrive)
+{
+    // No header and no TABLES section.
+    const std::string section = Pairs({"0", "SECTION", "2", "ENTITIES"});
+    const std::string end = Pairs({"0", "ENDSEC"}), eof = Pairs({"0", "EOF"});
+    const Drawing lean = ReadText(Unique("lean.dxf"), section + LeanSlots(200) + end + eof);
+    EXPECT_EQ(lean.heldModel, 0u);
+    EXPECT_EQ(lean.ElementCount(), 800u);
+    ASSERT_EQ(lean.layers.size(), 4u);
+    for (const Layer& l : lean.layers) EXPECT_EQ(l.elements.size(), 200u) << l.name;
+
+    const std::string insert = Pairs({"0", "INSERT", "8", "L0", "2", "B", "10", "0", "20", "0"});
+    const std::string block =
+        Pairs({"0",  "SECTION", "2",  "BLOCKS", "0",  "BLOCK", "8",    "0",      "2", "B",     "70",
+               "0",  "10",      "0",  "20",     "0",  "0",     "LINE", "8",      "0", "10",    "0",
+               "20", "0",       "11", "1",      "21", "1",     "0",    "ENDBLK", "0", "ENDSEC"});
+    const Drawing held = ReadText(Unique("lean_insert.dxf"), section + LeanSlots(3) + insert +
+                                                                 LeanSlots(2) + end + block + eof);
+    EXPECT_EQ(held.heldModel, 1u + 8u);
+    EXPECT_EQ(held.ElementCount(), 12u + 1u + 8u);
+    EXPECT_EQ(held.inserts, 1);
+}
+
+// A LAYER table after the entities it styles gives them its colours and
+// hides those on a layer that is off, as one before them does.
+TEST(Reading, LayerTableAfterTheEntitiesStylesThem)
+{
+    const std::string tables =
+        Pairs({"0",  "SECTION", "2",  "TABLES", "0",  "TABLE",  "2", "LAYER", "0", "LAYER",
+               "2",  "RED",     "70", "0",      "62", "1",      "0", "LAYER", "2", "OFF",
+               "70", "0",       "62", "-3",     "0",  "ENDTAB", "0", "ENDSEC"});
+    const std::string entities =
+        Pairs({"0",  "SECTION", "2",  "ENTITIES", "0", "LINE",  "8", "RED",   "10", "0", "20", "0",
+               "11", "1",       "21", "0",        "0", "LINE",  "8", "OFF",   "10", "0", "20", "1",
+               "11", "1",       "21", "1",        "0", "LINE",  "8", "OTHER", "10", "0", "20", "2",
+               "11", "1",       "21", "2",        "0", "ENDSEC"});
+    const std::string eof = Pairs({"0", "EOF"});
+    const Drawing first = ReadText(Unique("layers_first.dxf"), tables + entities + eof);
+    const Drawing last = ReadText(Unique("layers_last.dxf"), entities + tables + eof);
+    for (const Drawing* d : {&first, &last}) {
+        EXPECT_EQ(d->hidden, 1);
+        EXPECT_EQ(d->heldModel, 0u);
+        ASSERT_EQ(d->layers.size(), 2u);
+        EXPECT_EQ(d->layers[0].name, "RED");
+        ASSERT_EQ(d->layers[0].elements.size(), 1u);
+        ASSERT_EQ(d->layers[1].elements.size(), 1u);
+        // Red by its layer, against the default style's white.
+        EXPECT_NE(d->layers[0].elements[0].color, d->layers[1].elements[0].color);
+    }
+    for (std::size_t i = 0; i < first.layers.size() && i < last.layers.size(); ++i) {
+        EXPECT_EQ(first.layers[i].name, last.layers[i].name);
+        EXPECT_EQ(first.layers[i].color.aci, last.layers[i].color.aci);
+        ASSERT_EQ(first.layers[i].elements.size(), last.layers[i].elements.size());
+        EXPECT_EQ(first.layers[i].elements[0].color, last.layers[i].elements[0].color);
+    }
 }

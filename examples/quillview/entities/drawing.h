@@ -65,6 +65,10 @@ struct Drawing {
     std::vector<CurveRecord> curves;  // read, waiting to be fitted
     FitTally fitted;                  // what fitting made of them
     TextTally text;                   // what text was drawn as
+    // Model-space entities held whole until the file was read (block
+    // references that came before their block, and what follows them); the
+    // others were expanded as they arrived.
+    std::size_t heldModel = 0;
 
     int UnsupportedCount() const;
     int DegenerateCount() const;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <map>
 #include <new>
 #include <utility>
 #include <vector>
@@ -192,13 +193,23 @@ struct Record {
 // entity that the name ends, so the entity being handed over is the one
 // recorded before.
 //
-// Model-space entities are expanded as they arrive when the TABLES section
-// (the layer styles) came before ENTITIES, and block references when the
-// BLOCKS section did too; otherwise they are held in model space and
-// expanded once the file is read.
+// Model-space entities are expanded as they arrive, and block references
+// when the BLOCKS section came before ENTITIES; otherwise they are held in
+// model space and expanded once the file is read. Without a TABLES section
+// before ENTITIES every layer has the default style, which is what the
+// entities are expanded with; a LAYER table entry that comes after such an
+// entity is noted (LateLayers), and the file is then read again with the
+// table known (the reader is given it as `layers`).
 class Reader : public DL_CreationAdapter {
 public:
-    Reader(SourceDrawing* source, ModelExpander* expander) : source_(source), expander_(expander) {}
+    Reader(SourceDrawing* source, ModelExpander* expander, bool layersKnown)
+        : source_(source), expander_(expander), tablesRead_(layersKnown)
+    {
+    }
+
+    // A LAYER table entry came after a model-space entity was expanded
+    // without it.
+    bool LateLayers() const { return lateLayers_; }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -220,8 +231,7 @@ public:
             expectSection_ = false;
             // Only from the first model-space entity on, so that the order
             // of the file is kept.
-            if (section_ == Section::kEntities && tablesRead_ && source_->model.empty())
-                stream_ = true;
+            if (section_ == Section::kEntities && source_->model.empty()) stream_ = true;
         } else {
             expectSection_ = false;
             current_->Take(code, value);
@@ -246,6 +256,7 @@ public:
         LayerStyle style = LayerColor(attributes.getColor(), attributes.getColor24(), data.flags);
         style.off = style.off || data.off;
         source_->layerTable[names_.Decode(data.name)] = style;
+        if (expandedBeforeTables_) lateLayers_ = true;
     }
 
     void addBlock(const DL_BlockData& data) override
@@ -573,6 +584,7 @@ private:
     void Store(std::vector<SourceEntity>* target, SourceEntity&& e)
     {
         if (target == &source_->model && stream_ && (blocksRead_ || e.kind != EntityKind::Insert)) {
+            if (!tablesRead_) expandedBeforeTables_ = true;
             expander_->Add(e);
             return;
         }
@@ -717,7 +729,8 @@ private:
 
     SourceDrawing* source_;
     ModelExpander* expander_;
-    bool tablesRead_ = false, blocksRead_ = false, stream_ = false;
+    bool tablesRead_, blocksRead_ = false, stream_ = false;
+    bool expandedBeforeTables_ = false, lateLayers_ = false;
     // The two records trade places at every group 0: swapping the pointers
     // instead of the records saves moving four strings a pair.
     Record records_[2];
@@ -748,10 +761,12 @@ bool Refused(const std::string& path, Drawing* drawing)
     return false;
 }
 
-}  // namespace
-
-bool ReadDxf(const std::string& path, Drawing* drawing, std::string* error,
-             const ExpandLimits& limits)
+// One reading of the file into *drawing. With `layers`, the LAYER table
+// is known from the start; without, *late is set when the file names it
+// only after entities that it styles.
+bool ReadOnce(const std::string& path, Drawing* drawing, std::string* error,
+              const ExpandLimits& limits, const std::map<std::string, LayerStyle, NoCase>* layers,
+              std::map<std::string, LayerStyle, NoCase>* table, bool* late)
 {
     *drawing = Drawing{};
     drawing->file = path;
@@ -763,8 +778,9 @@ bool ReadDxf(const std::string& path, Drawing* drawing, std::string* error,
         CheckedDxfStream checked;
         if (!checked.Open(path, error)) return false;
         SourceDrawing source;
+        if (layers != nullptr) source.layerTable = *layers;
         ModelExpander expander(source, limits, drawing);
-        Reader reader(&source, &expander);
+        Reader reader(&source, &expander, layers != nullptr);
         DL_Dxf dxf;
         const bool read = dxf.in(checked.path(), &reader);
         if (!checked.Finish(error)) return Refused(path, drawing);
@@ -773,6 +789,12 @@ bool ReadDxf(const std::string& path, Drawing* drawing, std::string* error,
             return Refused(path, drawing);
         }
         reader.Finish();
+        if (reader.LateLayers()) {
+            *late = true;
+            *table = std::move(source.layerTable);
+            return true;
+        }
+        drawing->heldModel = source.model.size();
         // What could not be expanded as it arrived.
         for (const SourceEntity& e : source.model) expander.Add(e);
         expander.Finish();
@@ -782,6 +804,18 @@ bool ReadDxf(const std::string& path, Drawing* drawing, std::string* error,
         *error = path + ": cannot read: " + e.what();
         return Refused(path, drawing);
     }
+    return true;
+}
+
+}  // namespace
+
+bool ReadDxf(const std::string& path, Drawing* drawing, std::string* error,
+             const ExpandLimits& limits)
+{
+    std::map<std::string, LayerStyle, NoCase> table;
+    bool late = false;
+    if (!ReadOnce(path, drawing, error, limits, nullptr, &table, &late)) return false;
+    if (late && !ReadOnce(path, drawing, error, limits, &table, &table, &late)) return false;
     if (drawing->limitReached)
         std::fprintf(
             stderr,
