@@ -84,13 +84,24 @@ std::string WithoutTimes(const std::string& out)
 }
 
 // A command with the options that take their own steps, the file it
-// writes and the steps it goes through.
+// writes, the steps it goes through and what the drawing holds beyond its
+// lines and arcs.
 struct Mode {
     const char* name;
     std::vector<std::string> options;  // the command first
     const char* output;
     std::vector<const char*> steps;
+    std::string entities;  // more of the drawing, as code/value lines
 };
+
+// TEXT and MTEXT (wrapped, a paragraph, a stacked fraction), with
+// characters the stroke font has and signs only the outline font has
+// (degree, plus-minus, diameter, an accented letter): both fonts load and
+// are read while memory fails.
+const std::string kTextEntities =
+    "0\nTEXT\n8\nA\n10\n0\n20\n-20\n30\n0\n40\n3\n1\nR5 %%d\\U+00B1\n"
+    "0\nMTEXT\n8\nB\n10\n0\n20\n30\n30\n0\n40\n2\n41\n12\n71\n1\n"
+    "1\n%%c8 caf\\U+00E9\\P\\S1/2;\n";
 
 const std::vector<const char*> kRenderSteps = {
     "reading the options", "loading the module", "reading the drawing", "chaining the drawing",
@@ -117,6 +128,7 @@ TEST_P(FaultInjection, EveryFailedAllocationEndsInOutOfMemoryOrTheUndisturbedAns
                                    .Line("A", 0, 0, 10, 0)
                                    .Arc("A", 10, 5, 5, 270, 90)
                                    .Circle("B", 0, 5, 2, 256, 0xFF8000)
+                                   .Raw(GetParam().entities)
                                    .Text());
     const std::string out = outDir + "/" + GetParam().output;
     const std::vector<std::string>& options = GetParam().options;
@@ -129,6 +141,12 @@ TEST_P(FaultInjection, EveryFailedAllocationEndsInOutOfMemoryOrTheUndisturbedAns
     ASSERT_EQ(reference.run.err, "");
     ASSERT_GT(reference.counted, 0) << "the library reported nothing: not preloaded?";
     ::testing::Test::RecordProperty("allocations", static_cast<int>(reference.counted));
+    if (!GetParam().entities.empty()) {
+        // Both texts drawn, every character from a font.
+        EXPECT_NE(reference.run.out.find("\"text\": {\"entities\": 2,"), std::string::npos)
+            << reference.run.out;
+        EXPECT_NE(reference.run.out.find("\"missing\": 0}"), std::string::npos);
+    }
     const std::string written = ReadText(out);
     ASSERT_FALSE(written.empty());
     unlink(out.c_str());
@@ -160,14 +178,20 @@ TEST_P(FaultInjection, EveryFailedAllocationEndsInOutOfMemoryOrTheUndisturbedAns
 
 INSTANTIATE_TEST_SUITE_P(
     Summaries, FaultInjection,
-    ::testing::Values(Mode{"Text", {"render", "--size", "64x48"}, "image.png", kRenderSteps},
-                      Mode{"JsonTessellatedSelected",
-                           {"render", "--size", "64x48", "--json", "--tessellate", "0.5",
-                            "--select", "A"},
-                           "image.png",
-                           kRenderSteps},
-                      Mode{"ConvertDxf", {"convert"}, "drawing.dxf", kConvertSteps},
-                      Mode{"ConvertSvgJson", {"convert", "--json"}, "drawing.svg", kConvertSteps}),
+    ::testing::Values(
+        Mode{"Text", {"render", "--size", "64x48"}, "image.png", kRenderSteps, ""},
+        Mode{"JsonTessellatedSelected",
+             {"render", "--size", "64x48", "--json", "--tessellate", "0.5", "--select", "A"},
+             "image.png",
+             kRenderSteps,
+             ""},
+        Mode{"ConvertDxf", {"convert"}, "drawing.dxf", kConvertSteps, ""},
+        Mode{"ConvertSvgJson", {"convert", "--json"}, "drawing.svg", kConvertSteps, ""},
+        Mode{"DrawingWithText",
+             {"render", "--size", "64x48", "--json"},
+             "image.png",
+             kRenderSteps,
+             kTextEntities}),
     [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
 }  // namespace
