@@ -5,7 +5,8 @@
 //
 // Rows (n elements, layout 0 staggered rows, 1 rows sharing x values, 2
 // copies of one square at one place, in Build and Wall only: chaining is
-// what they are about):
+// what they are about; 3 the aligned slots as a lean R12 file, layers named
+// by the entities alone, 4 the same with a LAYER table):
 //   Scale/Check         the pre-check alone, reading the file
 //   Scale/Read          quillview's reading (pre-check and dxflib in one pass),
 //                       each run paired with DL_Dxf::in of the same file
@@ -59,7 +60,9 @@ constexpr struct {
     const char* file;
 } kLayouts[] = {{quillbench::SlotLayout::Staggered, "slots_staggered_"},
                 {quillbench::SlotLayout::Aligned, "slots_aligned_"},
-                {quillbench::SlotLayout::Coincident, "squares_coincident_"}};
+                {quillbench::SlotLayout::Coincident, "squares_coincident_"},
+                {quillbench::SlotLayout::Lean, "slots_lean_"},
+                {quillbench::SlotLayout::LeanWithLayers, "slots_lean_layers_"}};
 
 std::string DrawingPath(long n, int layout)
 {
@@ -465,31 +468,32 @@ void Wall(benchmark::State& st)
     PerElement(st, n);
 }
 
-// Rows on the layouts 0 to layouts - 1: the two slot layouts, or those and
-// the copies at one place.
-constexpr int kSlots = 2, kSlotsAndCopies = 3;
+// The layouts a row runs on: every one, or every one but the copies at
+// one place.
+using Layouts = std::vector<int>;
+const Layouts kSlots = {0, 1, 3, 4}, kSlotsAndCopies = {0, 1, 2, 3, 4};
 
 // The largest drawing takes seconds a pass: one pass a repetition there;
 // the smaller ones run as often as the minimum time asks.
-void Small(benchmark::internal::Benchmark* b, int layouts)
+void Small(benchmark::internal::Benchmark* b, const Layouts& layouts)
 {
-    for (int layout = 0; layout < layouts; ++layout)
+    for (int layout : layouts)
         for (long n : {1000L, 10000L, 100000L}) b->Args({n, layout});
     b->Unit(benchmark::kMillisecond);
 }
 
-void Large(benchmark::internal::Benchmark* b, int layouts)
+void Large(benchmark::internal::Benchmark* b, const Layouts& layouts)
 {
-    for (int layout = 0; layout < layouts; ++layout) b->Args({1000000L, layout});
+    for (int layout : layouts) b->Args({1000000L, layout});
     b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 // A paired row: a fixed number of pairs a repetition, fewer the larger the
 // drawing.
-void RegisterPaired(const char* name, void (*fn)(benchmark::State&), int layouts)
+void RegisterPaired(const char* name, void (*fn)(benchmark::State&), const Layouts& layouts)
 {
     const std::pair<long, int> sizes[] = {{1000, 30}, {10000, 15}, {100000, 6}, {1000000, 2}};
-    for (int layout = 0; layout < layouts; ++layout)
+    for (int layout : layouts)
         for (auto [n, pairs] : sizes)
             benchmark::RegisterBenchmark(name, fn)
                 ->Args({n, layout})
@@ -509,7 +513,7 @@ void RegisterRows()
         const char* name;
         void (*fn)(benchmark::State&);
         bool manualTime;  // timed by the phase itself, without its set-up
-        int layouts;
+        const Layouts& layouts;
     };
     const Phase phases[] = {{"Scale/Check", &Check, false, kSlots},
                             {"Scale/Build", &Build, true, kSlotsAndCopies},
@@ -524,12 +528,14 @@ void RegisterRows()
         }
     }
     RegisterPaired("Scale/Wall", &Wall, kSlotsAndCopies);
-    // One slot: the resident set every run has, whatever the drawing.
-    benchmark::RegisterBenchmark("Scale/Wall", &Wall)
-        ->Args({4, 0})
-        ->Iterations(5)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    // One slot (one square) of each layout: the resident set every run has,
+    // whatever the drawing.
+    for (int layout : kSlotsAndCopies)
+        benchmark::RegisterBenchmark("Scale/Wall", &Wall)
+            ->Args({4, layout})
+            ->Iterations(5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
