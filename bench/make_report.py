@@ -197,7 +197,17 @@ def plot(medians, out):
 
 
 SCALE_SIZES = (1000, 10000, 100000, 1000000)
-SCALE_LAYOUTS = ((0, "slots on a grid, each row shifted"), (1, "slots on a grid whose rows share x values"))
+# By number as scale_bench writes them: (layout, title, the rows it runs).
+SCALE_LAYOUTS = (
+    (0, "slots on a grid, each row shifted (dxflib, AC1015)"),
+    (1, "slots on a grid whose rows share x values (dxflib, AC1015)"),
+    (2, "copies of one square at one place (dxflib, AC1015; build and wall only)"),
+    (3, "lean R12: the aligned slots as LINE and ARC with only the layer, points and angles, "
+        "integer coordinates, no header and no TABLES section"),
+    (4, "lean R12 with a LAYER table naming the four layers"),
+)
+SCALE_TARGETS = {"read": 1.15, "build_ns": 1000.0, "wall": 1.5, "rss": 250.0, "growth": 1.15}
+SCALE_PHASES = ("Check", "Read", "Build", "Draw", "ReadBack", "Png", "Wall")
 
 
 def ms(medians, name):
@@ -220,52 +230,77 @@ def pair_verdict(ratios, target):
     return median, lo, hi, "met" if hi <= target else "not met" if lo > target else "undecided"
 
 
-def scale_section(medians, counters, pairs):
+def growth(reps, phase, layout):
+    """Per-element time at 10^6 over that at 10^5, repetition by
+    repetition: median, quartiles and verdict against the flatness target."""
+    a, b = reps.get(f"Scale/{phase}/100000/{layout}", {}), reps.get(f"Scale/{phase}/1000000/{layout}", {})
+    ratios = [(b[i] / 1e6) / (a[i] / 1e5) for i in sorted(set(a) & set(b)) if a[i] > 0]
+    return pair_verdict(ratios, SCALE_TARGETS["growth"])
+
+
+def fmt_verdict(row, count=None):
+    if row is None:
+        return "-"
+    median, lo, hi, met = row
+    tail = f", {count} pairs" if count else ""
+    return f"{median:.2f} ({lo:.2f}-{hi:.2f}{tail}) {met}"
+
+
+def scale_section(medians, counters, pairs, reps):
     """quillview's phases at scale, per element, beside dxflib's parse."""
-    if ms(medians, "Scale/Read/1000/0") is None:
+    if not any(k.startswith("Scale/") for k in medians):
         return []
+    t_ = SCALE_TARGETS
     out = ["", "## quillview at scale", "",
            "`scale_bench`: generated drawings of closed slots (two lines and two arcs each) over "
-           "four layers, written into the build tree. Times are medians per element; `read` is "
-           "quillview's reading (the pre-check and dxflib's parse of the checked text), beside "
-           "dxflib parsing the same file and counting its entities. `wall` is the whole "
+           "four layers, or copies of one square at one place, written into the build tree: three "
+           "layouts by dxflib (AC1015: a header, a layer table, handles, subclass markers, one "
+           "value a line with decimals) and two as lean R12 writers (CAM programs, scripts, old "
+           "writers) put them, by the project's own generator. Times are medians per element; "
+           "`read` is quillview's reading (the pre-check and dxflib's parse of the checked text), "
+           "beside dxflib parsing the same file and counting its entities. `wall` is the whole "
            "`quillview render` process, peak RSS its resident high-water mark (from `wait4`) "
-           "less that of a one-slot drawing. The read and wall rows run each measurement and "
-           "dxflib's parse back to back, in alternating order, as one pair; their ratio is the "
-           "median of the pairs' ratios with its interquartile range (and the number of pairs), "
-           "and a range that straddles the target is undecided.", "",
-           "Targets: read <= 1.15 x dxflib; build <= 1 us per element; wall at 10^6 <= 1.6 x "
-           "dxflib; peak RSS <= 250 bytes per element at 10^6.", ""]
-    base = counters.get("Scale/Wall/4/0", {}).get("peak_rss_bytes")
+           "less that of a four-element drawing of the same layout. The read and wall rows run "
+           "each measurement and dxflib's parse back to back, in alternating order, as one pair; "
+           "their ratio is the median of the pairs' ratios with its interquartile range (and the "
+           "number of pairs), and a range that straddles the target is undecided. Growth is the "
+           "per-element time at 10^6 over that at 10^5, repetition by repetition.", "",
+           f"Targets: read <= {t_['read']} x dxflib; build <= 1 us per element; wall at 10^6 <= "
+           f"{t_['wall']} x dxflib; peak RSS <= {t_['rss']:.0f} bytes per element at 10^6; "
+           f"per-element time from 10^5 to 10^6 grows at most {t_['growth']} x.", ""]
+    summary = []
     for layout, what in SCALE_LAYOUTS:
-        out += [f"### {what}", "",
-                "| elements | dxflib parse | check alone | read | read / dxflib | build | draw | "
-                "read back | PNG | wall | wall / dxflib | peak RSS above one slot |",
-                "|---|---|---|---|---|---|---|---|---|---|---|---|"]
+        base = counters.get(f"Scale/Wall/4/{layout}", counters.get("Scale/Wall/4/0", {})).get(
+            "peak_rss_bytes")
+        rows = []
         for n in SCALE_SIZES:
             key = f"{n}/{layout}"
-            t = {p: ms(medians, f"Scale/{p}/{key}") for p in
-                 ("Check", "Read", "Build", "Draw", "ReadBack", "Png", "Wall")}
-            if t["Read"] is None:
+            t = {p: ms(medians, f"Scale/{p}/{key}") for p in SCALE_PHASES}
+            if all(v is None for v in t.values()):
                 continue
-            ref = counters.get(f"Scale/Read/{key}", {}).get("reference_seconds")
+            ref = None
+            for phase in ("Read", "Wall"):
+                ref = counters.get(f"Scale/{phase}/{key}", {}).get("reference_seconds")
+                if ref is not None:
+                    break
             t["DxflibParse"] = None if ref is None else ref * 1e3
 
             def per(v):
                 return "-" if v is None else f"{v * 1e6 / n:.3g} ns"
 
             def rel(phase, target):
-                row = pair_verdict(pairs.get(f"Scale/{phase}/{key}", []), target)
+                ratios = pairs.get(f"Scale/{phase}/{key}", [])
+                row = pair_verdict(ratios, target)
                 if row is None:
                     return "-"
-                median, lo, hi, met = row
-                count = len(pairs[f"Scale/{phase}/{key}"])
-                spread = f"{median:.2f} ({lo:.2f}-{hi:.2f}, {count} pairs)"
-                return spread if target is None else f"{spread} {met}"
+                if target is None:
+                    return f"{row[0]:.2f} ({row[1]:.2f}-{row[2]:.2f}, {len(ratios)} pairs)"
+                return fmt_verdict(row, len(ratios))
 
             build = "-" if t["Build"] is None else (
-                f"{t['Build'] * 1e6 / n:.3g} ns ({'met' if t['Build'] * 1e3 / n <= 1.0 else 'not met'})")
-            wall_rel = rel("Wall", 1.6 if n == 1000000 else None)
+                f"{t['Build'] * 1e6 / n:.3g} ns "
+                f"({'met' if t['Build'] * 1e6 / n <= t_['build_ns'] else 'not met'})")
+            wall_rel = rel("Wall", t_["wall"] if n == 1000000 else None)
             rss = counters.get(f"Scale/Wall/{key}", {}).get("peak_rss_bytes")
             if rss is None or base is None:
                 rss_cell = "-"
@@ -273,13 +308,44 @@ def scale_section(medians, counters, pairs):
                 b = (rss - base) / n
                 rss_cell = f"{b:.0f} B/element ({rss / 1e6:.0f} MB)"
                 if n == 1000000:
-                    rss_cell += f" ({'met' if b <= 250 else 'not met'})"
-            out.append(f"| {n:,} | {per(t['DxflibParse'])} | {per(t['Check'])} | {per(t['Read'])} | "
-                       f"{rel('Read', 1.15)} | {build} | {per(t['Draw'])} | {per(t['ReadBack'])} | "
-                       f"{per(t['Png'])} | {per(t['Wall'])} | {wall_rel} | {rss_cell} |")
-        out.append("")
-    if base is not None:
-        out.append(f"One-slot drawing: peak RSS {base / 1e6:.0f} MB (the module, the GL context).")
+                    rss_cell += f" ({'met' if b <= t_['rss'] else 'not met'})"
+            rows.append(f"| {n:,} | {per(t['DxflibParse'])} | {per(t['Check'])} | {per(t['Read'])} | "
+                        f"{rel('Read', t_['read'])} | {build} | {per(t['Draw'])} | "
+                        f"{per(t['ReadBack'])} | {per(t['Png'])} | {per(t['Wall'])} | {wall_rel} | "
+                        f"{rss_cell} |")
+        if not rows:
+            continue
+        out += [f"### {layout}: {what}", "",
+                "| elements | dxflib parse | check alone | read | read / dxflib | build | draw | "
+                "read back | PNG | wall | wall / dxflib | peak RSS above four elements |",
+                "|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
+        grow = {p: growth(reps, p, layout) for p in ("Read", "Build", "Draw", "Wall")}
+        out += ["", "Growth from 10^5 to 10^6 per element: " + "; ".join(
+            f"{p.lower()} {fmt_verdict(g)}" for p, g in grow.items() if g is not None) + ".", ""]
+        if base is not None:
+            out.append(f"Four-element drawing: peak RSS {base / 1e6:.0f} MB (the module, the GL "
+                       "context).")
+            out.append("")
+        key = f"1000000/{layout}"
+        wall = pair_verdict(pairs.get(f"Scale/Wall/{key}", []), t_["wall"])
+        read = pair_verdict(pairs.get(f"Scale/Read/{key}", []), t_["read"])
+        bt = ms(medians, f"Scale/Build/{key}")
+        rss = counters.get(f"Scale/Wall/{key}", {}).get("peak_rss_bytes")
+        rss_b = None if rss is None or base is None else (rss - base) / 1e6
+        summary.append(
+            f"| {layout} | {fmt_verdict(read)} | {fmt_verdict(wall)} | "
+            + ("-" if rss_b is None else
+               f"{rss_b:.0f} B ({'met' if rss_b <= t_['rss'] else 'not met'})")
+            + " | " + ("-" if bt is None else
+                       f"{bt * 1e6 / 1e6:.0f} ns "
+                       f"({'met' if bt * 1e6 / 1e6 <= t_['build_ns'] else 'not met'})")
+            + " | " + " | ".join(fmt_verdict(grow[p]) for p in ("Read", "Build", "Draw", "Wall"))
+            + " |")
+    if summary:
+        out += ["### Every layout against its targets at 10^6", "",
+                "| layout | read / dxflib | wall / dxflib | peak RSS an element | build an element | "
+                "growth: read | build | draw | wall |",
+                "|---|---|---|---|---|---|---|---|---|"] + summary
     return out
 
 
@@ -331,7 +397,7 @@ def main():
             cells.append(f"{m[0] / r[0]:.3f}" if m and r else "-")
         lines.append(f"| {n} | {n * 10} | {cells[0]} | {cells[1]} |")
 
-    lines += scale_section(medians, counters, pairs)
+    lines += scale_section(medians, counters, pairs, reps)
 
     qv = results / "quillview.json"
     if qv.exists():
