@@ -3,8 +3,8 @@
 
 #include <dl_dxf.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
