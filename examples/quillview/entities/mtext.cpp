@@ -87,17 +87,8 @@ private:
 
     bool Special(char32_t k)
     {
-        char32_t c = 0;
-        switch (k) {
-        case U'c':
-        case U'C': c = U'\u2300'; break;
-        case U'd':
-        case U'D': c = U'\u00B0'; break;
-        case U'p':
-        case U'P': c = U'\u00B1'; break;
-        case U'%': c = U'%'; break;
-        default: return false;
-        }
+        const char32_t c = SpecialSign(k);
+        if (c == 0) return false;
         Emit(Token::kChar, c);
         return true;
     }

@@ -64,6 +64,20 @@ std::u32string CodePoints(const std::string& utf8)
     return out;
 }
 
+char32_t SpecialSign(char32_t k)
+{
+    switch (k) {
+    case U'c':
+    case U'C': return U'\u2300';
+    case U'd':
+    case U'D': return U'\u00B0';
+    case U'p':
+    case U'P': return U'\u00B1';
+    case U'%': return U'%';
+    default: return 0;
+    }
+}
+
 std::vector<StyledChar> WithSpecials(const std::u32string& text, const TextStyle& style)
 {
     std::vector<StyledChar> out;
@@ -71,15 +85,13 @@ std::vector<StyledChar> WithSpecials(const std::u32string& text, const TextStyle
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == U'%' && i + 2 < text.size() && text[i + 1] == U'%') {
             const char32_t k = text[i + 2];
-            char32_t c = 0;
+            const char32_t c = SpecialSign(k);
+            if (c != 0) {
+                out.push_back(StyledChar{c, s});
+                i += 2;
+                continue;
+            }
             switch (k) {
-            case U'c':
-            case U'C': c = U'\u2300'; break;
-            case U'd':
-            case U'D': c = U'\u00B0'; break;
-            case U'p':
-            case U'P': c = U'\u00B1'; break;
-            case U'%': c = U'%'; break;
             case U'u':
             case U'U': s.underline = !s.underline; break;
             case U'o':
@@ -101,7 +113,6 @@ std::vector<StyledChar> WithSpecials(const std::u32string& text, const TextStyle
                 out.push_back(StyledChar{text[i], s});
                 continue;
             }
-            if (c != 0) out.push_back(StyledChar{c, s});
             i += 2;
             continue;
         }

@@ -35,6 +35,10 @@ struct TextStrokes {
 // U+FFFD, which no font here has (it draws as a box).
 std::u32string CodePoints(const std::string& utf8);
 
+// The sign a %% code stands for (%%c diameter, %%d degree, %%p plus-minus,
+// %%% the percent sign itself), or 0 when k names none.
+char32_t SpecialSign(char32_t k);
+
 // A text value's %% specials: %%c diameter, %%d degree, %%p plus-minus,
 // %%% a percent sign, %%nnn the character of that code, %%u %%o %%k
 // under- and overline and strike on and off. Other characters as they are.
