@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace quillview {
@@ -195,6 +196,16 @@ private:
                     return;
                 PlaceCurve(c, layer, color, ctx.toWorld);
             }
+            for (const FillShape& f : e.fills) {
+                std::size_t points = 0;
+                for (const std::vector<point>& loop : f.loops) points += loop.size();
+                if (!Spend(1 + points)) return;
+                PlaceFill(f, e, layer, color, ctx.toWorld);
+            }
+            for (const point& p : e.dots) {
+                if (!Spend()) return;
+                PlaceDot(p, e, layer, color, ctx.toWorld);
+            }
             out_->text.Add(e.text);
             break;
         case EntityKind::Insert: Expand(e, layer, color, ctx); break;
@@ -297,6 +308,35 @@ private:
         Add(layer, el);
     }
 
+    void PlaceFill(const FillShape& f, const SourceEntity& e, int layer, std::uint32_t color,
+                   const Affine& m)
+    {
+        Fill fill;
+        fill.color = ForBackground(color, Background::Dark);
+        fill.nonzero = f.nonzero;
+        fill.background = f.background;
+        fill.loops.reserve(f.loops.size());
+        for (const std::vector<point>& loop : f.loops) {
+            fill.loops.emplace_back();
+            std::vector<point>& out = fill.loops.back();
+            out.reserve(loop.size());
+            for (const point& p : loop) {
+                out.push_back(m.Apply(p));
+                if (!Finite(out.back()))
+                    return Skip(e.type, e.type + " beyond the range of numbers");
+            }
+        }
+        out_->layers[OutLayer(layer)].fills.push_back(std::move(fill));
+    }
+
+    void PlaceDot(const point& p, const SourceEntity& e, int layer, std::uint32_t color,
+                  const Affine& m)
+    {
+        const DrawnPoint dot{m.Apply(p), ForBackground(color, Background::Dark)};
+        if (!Finite(dot.at)) return Skip(e.type, e.type + " beyond the range of numbers");
+        out_->layers[OutLayer(layer)].dots.push_back(dot);
+    }
+
     // A source layer's style from the LAYER table. Layers are named as
     // entities arrive, so the table is looked up on first use.
     const LayerStyle& Style(int layer)
@@ -317,8 +357,11 @@ private:
         std::size_t& index = outLayer_[i];
         if (index == kNone) {
             index = out_->layers.size();
-            out_->layers.push_back(
-                Layer{source_.layerNames[static_cast<std::size_t>(layer)], {}, Style(layer).color});
+            out_->layers.push_back(Layer{source_.layerNames[static_cast<std::size_t>(layer)],
+                                         {},
+                                         Style(layer).color,
+                                         {},
+                                         {}});
         }
         return index;
     }

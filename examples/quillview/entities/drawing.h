@@ -30,10 +30,29 @@ struct Element {
     double sweep = 0.0;       // signed: positive counter-clockwise; 2 pi for a full circle
 };
 
+// A filled area drawn beneath the lines: closed loops of points in the
+// drawing's x-y plane (curved edges already flattened), filled by the
+// odd-even rule or, where the entity asks for it, the non-zero rule.
+// A background fill (WIPEOUT) is painted in the background colour.
+struct Fill {
+    std::uint32_t color = 0;  // 0x00BBGGRR
+    bool nonzero = false;
+    bool background = false;
+    std::vector<std::vector<point>> loops;
+};
+
+// A point drawn as a dot (POINT in its default display mode).
+struct DrawnPoint {
+    point at{0.0, 0.0, 0.0};
+    std::uint32_t color = 0;  // 0x00BBGGRR
+};
+
 struct Layer {
     std::string name;
     std::vector<Element> elements;  // in the order of the file
     DxfColor color{7, -1};          // as its LAYER table entry gives it
+    std::vector<Fill> fills;        // in the order of the file
+    std::vector<DrawnPoint> dots;          // in the order of the file
 };
 
 // What text became: the TEXT, ATTRIB, ATTDEF and MTEXT entities drawn

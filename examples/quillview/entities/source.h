@@ -40,6 +40,14 @@ struct InsertRef {
     Affine ocs;
 };
 
+// A filled area in the entity's container's coordinates: closed loops of
+// points (curved edges flattened where the entity is read).
+struct FillShape {
+    std::vector<std::vector<point>> loops;
+    bool nonzero = false;     // the non-zero winding rule; odd-even otherwise
+    bool background = false;  // painted in the background colour (WIPEOUT)
+};
+
 enum class EntityKind { Geometry, Insert, Unsupported };
 
 struct SourceEntity {
@@ -51,6 +59,8 @@ struct SourceEntity {
     InsertRef insert;
     std::vector<std::string> skipped;  // reasons for pieces left out
     std::vector<CurveRecord> curves;   // ELLIPSE and SPLINE, to be fitted
+    std::vector<FillShape> fills;      // areas drawn filled beneath the lines
+    std::vector<point> dots;           // points drawn as dots
     TextTally text;                    // what its pieces are as text
 };
 
