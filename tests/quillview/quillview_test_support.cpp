@@ -241,11 +241,31 @@ int Fit::Py(double y) const
     return height - 1 - static_cast<int>(std::floor((y - cy) / scale + height / 2.0));
 }
 
+bool CoveredBy(std::uint32_t value, std::uint32_t rgb)
+{
+    if (value == rgb) return true;
+    const auto component = [](std::uint32_t word, int i) {
+        return static_cast<int>((word >> (8 * i)) & 0xFFu);
+    };
+    // The coverage k from the largest component of rgb, then every
+    // component within rounding of k times rgb's.
+    int strongest = 0;
+    for (int i = 1; i < 3; ++i)
+        if (component(rgb, i) > component(rgb, strongest)) strongest = i;
+    if (component(rgb, strongest) == 0) return false;
+    const double k = static_cast<double>(component(value, strongest)) / component(rgb, strongest);
+    if (k < 0.5 || k > 1.0) return false;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(component(value, i) - k * component(rgb, i)) > 2.0) return false;
+    return true;
+}
+
 bool ColorNear(const Image& image, int px, int py, std::uint32_t rgb, int radius)
 {
     for (int y = py - radius; y <= py + radius; ++y)
         for (int x = px - radius; x <= px + radius; ++x)
-            if (x >= 0 && y >= 0 && x < image.width && y < image.height && image.At(x, y) == rgb)
+            if (x >= 0 && y >= 0 && x < image.width && y < image.height &&
+                CoveredBy(image.At(x, y), rgb))
                 return true;
     return false;
 }

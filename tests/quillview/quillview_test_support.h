@@ -64,7 +64,13 @@ struct Fit {
 };
 Fit FitFor(double xmin, double ymin, double xmax, double ymax, int width, int height);
 
-// True when some pixel within radius of (px, py) has colour rgb.
+// True when some pixel within radius of (px, py) has colour rgb, at full
+// strength or, where an anti-aliased edge covers the pixel only in part,
+// blended with the black background at a coverage of at least half: each
+// component k times rgb's, one k from 1/2 to 1.
 bool ColorNear(const Image& image, int px, int py, std::uint32_t rgb, int radius = 2);
+
+// True when pixel value has colour rgb as ColorNear means it.
+bool CoveredBy(std::uint32_t value, std::uint32_t rgb);
 
 }  // namespace qvtest

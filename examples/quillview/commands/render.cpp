@@ -133,6 +133,7 @@ int RunRender(const Options& options)
     int points = -1;
     if (options.tessellate > 0.0)
         points = DrawTessellation(session.api, *session.scene, options.tessellate);
+    context.Resolve();
     glFinish();
     const std::vector<std::uint8_t> pixels = ReadFramebuffer(options.width, options.height);
     const double drawMs = NowMs() - t0;
