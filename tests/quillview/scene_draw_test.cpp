@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chain/chaining.h"
@@ -234,6 +235,110 @@ TEST_F(SceneDraw, ARefusedAllocationThrowsAndLeavesEveryGroupInItsLayer)
     EXPECT_GE(drawn, 1);
     // The scene draws as before once allocations succeed again.
     EXPECT_TRUE(Drawn(7) == whole);
+}
+
+// Copies of one square at one place chain into one group of every copy:
+// drawn in parts of members, that group goes to the renderer a part at a
+// time (it once went whole: hundreds of bytes an element of the renderer's
+// queue at 10^6), with the pixels of the whole draw.
+Drawing CopiesAtOnePlace(std::size_t copies)
+{
+    Drawing d;
+    d.layers.resize(2);
+    d.layers[0].name = "copies";
+    for (std::size_t k = 0; k < copies; ++k) {
+        const std::uint32_t color = 0x000080FFu;
+        d.layers[0].elements.push_back(Line(100.0, 100.0, 700.0, 100.0, color));
+        d.layers[0].elements.push_back(Line(700.0, 100.0, 700.0, 500.0, color));
+        d.layers[0].elements.push_back(Line(700.0, 500.0, 100.0, 500.0, color));
+        d.layers[0].elements.push_back(Line(100.0, 500.0, 100.0, 100.0, color));
+    }
+    // Three slots beside it, in parts with the long group's.
+    d.layers[0].elements.push_back(Line(50.0, 50.0, 60.0, 560.0, 0x0000FF00u));
+    d.layers[1].name = "slots";
+    for (int k = 0; k < 3; ++k)
+        AddSlot(&d.layers[1].elements, 200.0 + 200.0 * k, 300.0, 0x00FF0000u);
+    return d;
+}
+
+// Each group's members, head to tail.
+std::vector<std::vector<CBaseEl*>> MembersOf(const std::vector<std::vector<CCurveGroop*>>& groups)
+{
+    std::vector<std::vector<CBaseEl*>> out;
+    for (const std::vector<CCurveGroop*>& layer : groups)
+        for (const CCurveGroop* g : layer) {
+            out.emplace_back();
+            for (POSITION pos = g->m_list.GetHeadPosition(); pos != nullptr;)
+                out.back().push_back(static_cast<CBaseEl*>(g->m_list.GetNext(pos)));
+        }
+    return out;
+}
+
+TEST_F(SceneDraw, AGroupLongerThanAPartIsDrawnAPartOfItsMembersAtATime)
+{
+    const std::size_t copies = Scene::kMembersPerPart / 4 + 1;
+    scene_ = std::make_unique<Scene>(api_);
+    Drawing d = CopiesAtOnePlace(copies);
+    std::string error;
+    ASSERT_TRUE(scene_->Build(d, quillview::ChainTolerance(800.0), &error)) << error;
+    groups_ = GroupsOf(*scene_);
+    ASSERT_EQ(groups_[0].size(), 2u);
+    ASSERT_EQ(groups_[0][0]->m_list.GetCount(), static_cast<int>(4 * copies));
+    ASSERT_EQ(groups_[1].size(), 3u);
+    groups_[1][1]->m_bySelect = quillform::kSelectedMark;
+    const std::vector<std::vector<CBaseEl*>> members = MembersOf(groups_);
+
+    const std::vector<std::uint8_t> whole = Drawn(0);
+    EXPECT_EQ(scene_->largestPart, 4 * copies + 1);
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < whole.size(); i += 4)
+        lit += whole[i] + whole[i + 1] + whole[i + 2] > 0;
+    ASSERT_GT(lit, 2000u);
+
+    // The default parts; parts that leave a remainder of the long group;
+    // parts of the short group's size; the whole layer's members in one
+    // part but one.
+    const std::pair<std::size_t, std::size_t> cases[] = {
+        {Scene::kGroupsPerPart, Scene::kMembersPerPart},
+        {Scene::kGroupsPerPart, 1000},
+        {Scene::kGroupsPerPart, 5000},
+        {2, 4},
+        {1, 4 * copies},
+    };
+    for (auto [groups, perPart] : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        scene_->Draw(groups, perPart);
+        EXPECT_TRUE(Pixels() == whole) << groups << " groups, " << perPart << " members a part";
+        EXPECT_LE(scene_->largestPart, perPart) << perPart;
+        EXPECT_GT(scene_->largestPart, 0u) << perPart;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << perPart;
+        ExpectGroupsInPlace("after drawing a long group in parts");
+        EXPECT_TRUE(MembersOf(groups_) == members) << perPart;
+    }
+
+    // A refused allocation on the way (the borrowing composite, its group,
+    // their list blocks) leaves every member in its group.
+    int threw = 0;
+    for (long n = 1; n <= 6; ++n) {
+        g_allocations = 0;
+        g_refuseFrom = n;
+        const AFX_ALLOC_HOOK previous = AfxSetAllocHook(CountingHook);
+        bool caught = false;
+        try {
+            scene_->Draw(Scene::kGroupsPerPart, 5000);
+        } catch (const std::bad_alloc&) {
+            caught = true;
+        }
+        AfxSetAllocHook(previous);
+        g_refuseFrom = 0;
+        threw += caught;
+        ExpectGroupsInPlace("after a refused allocation");
+        EXPECT_TRUE(MembersOf(groups_) == members) << n;
+    }
+    EXPECT_GE(threw, 2);
+    glClear(GL_COLOR_BUFFER_BIT);
+    scene_->Draw(Scene::kGroupsPerPart, 5000);
+    EXPECT_TRUE(Pixels() == whole);
 }
 
 }  // namespace

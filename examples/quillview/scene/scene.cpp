@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <new>
 
 #include "chain/chaining.h"
@@ -104,28 +105,40 @@ bool Scene::Build(Drawing& drawing, double chainTolerance, std::string* error)
     return true;
 }
 
-void Scene::Draw(std::size_t groupsPerPart)
+void Scene::Draw(std::size_t groupsPerPart, std::size_t membersPerPart)
 {
+    largestPart = 0;
     // Finishing each layer (or part of one) lets the renderer work through
     // what it has queued, instead of holding the whole frame's geometry.
     for (const LayerObjects& l : layers) {
-        if (groupsPerPart == 0 || static_cast<std::size_t>(l.GroupCount()) <= groupsPerPart) {
+        const std::size_t members = static_cast<std::size_t>(l.lines) + l.arcs;
+        if (groupsPerPart == 0 || (static_cast<std::size_t>(l.GroupCount()) <= groupsPerPart &&
+                                   (membersPerPart == 0 || members <= membersPerPart))) {
             api_.compositeDraw(l.composite);
             glFinish();
+            largestPart = std::max(largestPart, members);
         } else {
-            DrawInParts(l, groupsPerPart);
+            DrawInParts(l, groupsPerPart, membersPerPart);
         }
     }
 }
 
-void Scene::DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart)
+void Scene::DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart,
+                        std::size_t membersPerPart)
 {
     // The borrowing composite's list is emptied before it is deleted (and
-    // whenever this returns or throws), so it never deletes a group.
+    // whenever this returns or throws), so it never deletes a group; so is
+    // the list of the group that borrows a long group's members, so that
+    // it never deletes a member.
     struct Borrower {
         CCurveCmp* composite = nullptr;
+        CCurveGroop* group = nullptr;
         ~Borrower()
         {
+            if (group != nullptr) {
+                group->m_list.RemoveAll();
+                delete group;
+            }
             if (composite == nullptr) return;
             composite->m_list.RemoveAll();
             delete composite;
@@ -137,17 +150,63 @@ void Scene::DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart)
         // own): the layer is drawn whole.
         api_.compositeDraw(layer.composite);
         glFinish();
+        largestPart = std::max(largestPart, static_cast<std::size_t>(layer.lines) + layer.arcs);
         return;
     }
+    std::size_t members = 0;  // in the part so far
     const auto drawPart = [&] {
         api_.compositeDraw(part.composite);
         glFinish();
         part.composite->m_list.RemoveAll();
+        largestPart = std::max(largestPart, members);
+        members = 0;
     };
-    ForEachGroup(layer, [&](CCurveGroop* group, std::size_t) {
+    const auto borrow = [&](CCurveGroop* group) {
         api_.compositeAddTail(part.composite, group);
         if (part.composite->m_list.IsEmpty() || part.composite->m_list.GetTail() != group)
             throw std::bad_alloc();
+    };
+    ForEachGroup(layer, [&](CCurveGroop* group, std::size_t) {
+        const std::size_t count = static_cast<std::size_t>(group->m_list.GetCount());
+        if (membersPerPart != 0 && count > membersPerPart) {
+            // A group longer than a part (copies chained into one) is drawn
+            // through a group that borrows a part's worth of its members at
+            // a time: each member draws on its own, so the calls are the
+            // same, with glFinish between the parts.
+            if (!part.composite->m_list.IsEmpty()) drawPart();
+            if (part.group == nullptr) {
+                part.group = Create<CCurveGroop>(api_.groupClass);
+                if (part.group == nullptr) {
+                    // Not a group after all: this group is drawn whole.
+                    borrow(group);
+                    members = count;
+                    drawPart();
+                    return;
+                }
+            }
+            CCurveGroop* slice = part.group;
+            slice->m_color = group->m_color;
+            slice->m_bySelect = group->m_bySelect;
+            for (POSITION pos = group->m_list.GetHeadPosition(); pos != nullptr;) {
+                if (members == 0) borrow(slice);
+                CBaseEl* member = static_cast<CBaseEl*>(group->m_list.GetNext(pos));
+                if (api_.groupAddTail(slice, member) == nullptr) throw std::bad_alloc();
+                if (++members == membersPerPart) {
+                    drawPart();
+                    slice->m_list.RemoveAll();
+                }
+            }
+            if (members != 0) {
+                drawPart();
+                slice->m_list.RemoveAll();
+            }
+            return;
+        }
+        if (membersPerPart != 0 && members + count > membersPerPart &&
+            !part.composite->m_list.IsEmpty())
+            drawPart();
+        borrow(group);
+        members += count;
         if (static_cast<std::size_t>(part.composite->m_list.GetCount()) == groupsPerPart)
             drawPart();
     });

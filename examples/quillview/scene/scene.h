@@ -47,23 +47,35 @@ public:
     bool Build(Drawing& drawing, double chainTolerance, std::string* error);
 
     // Draws every layer's composite, head to tail. A layer of more groups
-    // than groupsPerPart is drawn a part at a time through a composite that
-    // borrows that many of its groups, with glFinish after each part: the
-    // renderer then holds one part's geometry instead of the layer's (about
-    // 120 bytes an element with Mesa's llvmpipe). The drawing calls are
-    // those of the one composite draw, in the same order; 0 draws every
-    // layer whole. Throws std::bad_alloc when the borrowing composite or
-    // its list cannot be allocated.
-    void Draw(std::size_t groupsPerPart = kGroupsPerPart);
+    // than groupsPerPart, or of more members than membersPerPart, is drawn
+    // a part at a time through a composite that borrows its groups (at most
+    // groupsPerPart of them, and no more members than membersPerPart unless
+    // one group alone is more), with glFinish after each part: the renderer
+    // then holds one part's geometry instead of the layer's (about 120
+    // bytes an element with Mesa's llvmpipe, more with its threads). A
+    // group of more members than membersPerPart is drawn through a group
+    // that borrows that many of its members at a time. The drawing calls
+    // are those of the one composite draw, in the same order; 0 draws every
+    // layer whole (membersPerPart 0: parts of groupsPerPart groups, however
+    // many members). Throws std::bad_alloc when the borrowing composite,
+    // group or their lists cannot be allocated.
+    void Draw(std::size_t groupsPerPart = kGroupsPerPart,
+              std::size_t membersPerPart = kMembersPerPart);
     void ClearSelection();
 
     // About 2 MB of the renderer's queue a part.
     static constexpr std::size_t kGroupsPerPart = 4096;
+    static constexpr std::size_t kMembersPerPart = 16384;
+
+    // The most members the last Draw handed to the renderer between two
+    // glFinish calls.
+    std::size_t largestPart = 0;
 
     std::vector<LayerObjects> layers;
 
 private:
-    void DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart);
+    void DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart,
+                     std::size_t membersPerPart);
 
     const ModuleApi& api_;
 };
