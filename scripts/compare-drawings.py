@@ -233,6 +233,9 @@ def render_quillview(exe, dxf, png, size, view, work):
     box = summary_box(probe.stdout)
     if box is None:
         return np.zeros((h, w), bool), probe
+    if "units a pixel" in probe.stderr:
+        # Drawn about the centre at its finest view, not fitted to its box.
+        raise Failure("%s: too small for a fitted view: %s" % (dxf, probe.stderr.strip()))
     own = fit(box, w, h)
     if not own[2] > 0:
         raise Failure("%s: quillview's box is a point, no view to match" % dxf)
@@ -552,6 +555,8 @@ def totals(results):
     for kind in KINDS:
         t[kind] = {"ez": 0, "ez_near": 0, "qv": 0, "qv_near": 0}
     t["ez_length"] = t["qv_length"] = t["qv_length_capped"] = 0.0
+    shares = []
+    per = {kind: [] for kind in KINDS}
     for r in results:
         if r.get("error"):
             t["errors"] += 1
@@ -573,10 +578,19 @@ def totals(results):
                 continue
             for f in ("ez", "ez_near", "qv", "qv_near"):
                 t[kind][f] += k.get(f, 0)
+            if k.get("ez"):
+                per[kind].append(k.get("ez_near", 0) / k["ez"])
         g = r.get("geometry", {})
         t["ez_length"] += g.get("ez_length", 0)
         t["qv_length"] += g.get("qv_length", 0)
         t["qv_length_capped"] += min(g.get("qv_length", 0), g.get("ez_length", 0))
+        if g.get("ez_length"):
+            shares.append(min(g.get("qv_length", 0) / g["ez_length"], 1.0))
+    for kind in KINDS:
+        t[kind]["drawings"] = len(per[kind])
+        t[kind]["mean"] = sum(per[kind]) / len(per[kind]) if per[kind] else float("nan")
+    t["length_share_mean"] = sum(shares) / len(shares) if shares else float("nan")
+    t["length_share_min"] = min(shares) if shares else float("nan")
     return t
 
 
@@ -592,11 +606,58 @@ def total_lines(label, t):
                      pct(g["qv_near"], g["qv"]).strip(), g["qv"]))
     for kind in ("fill", "point", "pattern"):
         k = t[kind]
-        lines.append("  %s pixels covered: %s %% of ezdxf's %d (within %d px)" % (
-            kind, pct(k["ez_near"], k["ez"]).strip(), k["ez"], RADIUS[kind]))
-    lines.append("  length drawn: %s %% (capped per drawing; %s %% uncapped) of ezdxf's %.6g" % (
-        pct(t["qv_length_capped"], t["ez_length"]).strip(),
-        pct(t["qv_length"], t["ez_length"]).strip(), t["ez_length"]))
+        lines.append("  %s pixels covered: %s %% of ezdxf's %d (within %d px); %s %% on average "
+                     "over the %d drawings that have any" % (
+                         kind, pct(k["ez_near"], k["ez"]).strip(), k["ez"], RADIUS[kind],
+                         "%.1f" % (100.0 * k["mean"]) if k["drawings"] else "-",
+                         k["drawings"]))
+    lines.append("  length drawn: %.1f %% on average over the drawings (each at most 100 %%; "
+                 "the least %.1f %%); pooled %s %% of ezdxf's %.6g drawing units (%s %% "
+                 "uncapped)" % (100.0 * t["length_share_mean"], 100.0 * t["length_share_min"],
+                                pct(t["qv_length_capped"], t["ez_length"]).strip(),
+                                t["ez_length"], pct(t["qv_length"], t["ez_length"]).strip()))
+    return lines
+
+
+def gaps(results, n=15):
+    """The largest shortfalls: ezdxf's pixels of a kind with no quillview
+    pixel near (or quillview's with no ezdxf pixel near), the length not
+    drawn, a refusal or a blank picture; each with what quillview's summary
+    says it left out."""
+    out = []
+    for r in results:
+        if r.get("ezdxf") == "repaired with errors" or str(r.get("ezdxf")).startswith("refused"):
+            continue
+        if r.get("status") == 2:
+            out.append((float("inf"), "%s: refused (%s)" % (r["name"], r.get("refusal", ""))))
+            continue
+        if r.get("qv_full") == 0 and r.get("ez_full", 0) > 0:
+            out.append((float("inf"), "%s: blank, ezdxf draws %d px" % (r["name"], r["ez_full"])))
+        for kind in KINDS:
+            k = r.get(kind, {})
+            miss = k.get("ez", 0) - k.get("ez_near", 0)
+            if miss > 0 and miss >= 0.01 * k["ez"]:
+                out.append((miss, "%s: %s: %d of ezdxf's %d px not drawn (%.1f %%)" % (
+                    r["name"], kind, miss, k["ez"], 100.0 * miss / k["ez"])))
+            extra = k.get("qv", 0) - k.get("qv_near", 0)
+            if extra > 0 and extra >= 0.01 * k["qv"]:
+                out.append((extra, "%s: %s: %d of quillview's %d px where ezdxf draws none "
+                                   "(%.1f %%)" % (r["name"], kind, extra, k["qv"],
+                                                  100.0 * extra / k["qv"])))
+    out.sort(key=lambda t: -t[0])
+    out = out[:n]
+    for r in results:
+        g = r.get("geometry", {})
+        if r.get("ezdxf") == "repaired with errors" or not g.get("ez_length"):
+            continue
+        if abs(g.get("qv_length", 0) / g["ez_length"] - 1) > 0.005:
+            out.append((0, "%s: length drawn %.1f %% of ezdxf's" % (
+                r["name"], 100.0 * g.get("qv_length", 0) / g["ez_length"])))
+    lines = []
+    for _, text in out:
+        name = text.split(":", 1)[0]
+        note = describe(next(r for r in results if r["name"] == name))
+        lines.append("  " + text + ("  [" + note + "]" if note else ""))
     return lines
 
 
@@ -700,6 +761,10 @@ def main():
         t = totals(part)
         report += total_lines(which, t) + [""]
         markdown += ["    " + l for l in total_lines(which, t)] + [""]
+        largest = gaps(part)
+        if largest:
+            report += ["largest gaps, %s set:" % which] + largest + [""]
+            markdown += ["Largest gaps:", ""] + ["- " + l.strip() for l in largest] + [""]
     print("\n".join(report))
     if a.markdown:
         with open(a.markdown, "w", encoding="utf-8") as f:
