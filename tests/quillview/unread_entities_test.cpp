@@ -3,10 +3,11 @@
 // reads a member it never set while it takes in a HATCH (the edge type
 // before the first edge) and an MTEXT with an angle (the version of the
 // writing library); both decide only what it hands to callbacks, which
-// quillview takes nothing from (the MTEXT, on a layer that is off, is read
-// from its groups and not drawn). Here a drawing with both, each on a
-// layer and in a colour of its own and set between the entities that are
-// drawn, must draw and summarise exactly as the drawing without them.
+// quillview takes nothing from (the hatch's paths and the MTEXT are read
+// from their groups; both stand on a layer that is off and are not
+// drawn). Here a drawing with both, each in a colour of its own and set
+// between the entities that are drawn, must draw and summarise exactly as
+// the drawing without them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,7 +30,7 @@ std::string ReadBytes(const std::string& path)
 // A HATCH of one square boundary of line edges, with its own elevation
 // point ahead of the edges.
 const char* const kHatch =
-    "0\nHATCH\n8\nH\n62\n5\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nSOLID\n70\n1\n71\n0\n"
+    "0\nHATCH\n8\nT\n62\n5\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nSOLID\n70\n1\n71\n0\n"
     "91\n1\n92\n1\n93\n4\n"
     "72\n1\n10\n0\n20\n0\n11\n10\n21\n0\n"
     "72\n1\n10\n10\n20\n0\n11\n10\n21\n10\n"
@@ -59,12 +60,11 @@ TEST(UnreadEntities, HatchAndMTextChangeNothingDrawnOrReported)
         const qvtest::Run run =
             qvtest::Quillview({"render", file, "-o", out, "--json", "--size", "200x150"});
         ASSERT_EQ(run.status, 0) << run.err;
-        // Only the count of what was not drawn differs.
+        // Neither is counted as not drawn: both are hidden.
         const std::size_t unsupported = run.out.find(", \"unsupported\": ");
         ASSERT_NE(unsupported, std::string::npos) << run.out;
         json[with] = run.out.substr(0, unsupported);
-        EXPECT_EQ(run.out.substr(unsupported, 20),
-                  with == 1 ? ", \"unsupported\": 1, " : ", \"unsupported\": 0, ");
+        EXPECT_EQ(run.out.substr(unsupported, 20), ", \"unsupported\": 0, ");
         image[with] = ReadBytes(out);
     }
     EXPECT_EQ(json[1], json[0]);

@@ -18,12 +18,14 @@
 #include "entities/colors.h"
 #include "entities/curves.h"
 #include "entities/faces.h"
+#include "entities/hatch.h"
 #include "entities/mtext.h"
 #include "entities/polylines.h"
 #include "entities/source.h"
 #include "entities/text.h"
 #include "read/curve_entities.h"
 #include "read/dxf_check.h"
+#include "read/hatch_entity.h"
 #include "read/names.h"
 
 namespace quillview {
@@ -220,6 +222,7 @@ public:
             std::swap(previous_, current_);
             current_->Start(value, section_);
             curves_.NextEntity();
+            hatches_.NextEntity(value);
             if (value == "SECTION") expectSection_ = true;
             if (value == "ENDSEC") {
                 if (section_ == Section::kTables) tablesRead_ = true;
@@ -236,6 +239,7 @@ public:
             expectSection_ = false;
             current_->Take(code, value);
             curves_.Pair(code, value);
+            hatches_.Pair(code, value);
         }
     }
 
@@ -464,6 +468,19 @@ public:
         if (spline_.open) curves_.FitPoint(d);
     }
 
+    // HATCH: the library says whether it is solid; the rest comes from
+    // its groups.
+    void addHatch(const DL_HatchData& d) override
+    {
+        Flush();
+        SourceEntity e;
+        Affine ocs;
+        if (!Begin(&e) || !Ocs(&e, &ocs)) return;
+        hatches_.GradientColor(&e.color);
+        HatchEntity(hatches_.Take(d), ocs, HatchLimits{}, &e);
+        Keep(std::move(e));
+    }
+
     void endEntity() override { Flush(); }
     void endSequence() override { Flush(); }
 
@@ -494,6 +511,7 @@ private:
 
     static bool IsHandled(const std::string& name)
     {
+        if (name == "HATCH") return true;
         return name == "LINE" || name == "ARC" || name == "CIRCLE" || name == "LWPOLYLINE" ||
                name == "POLYLINE" || name == "INSERT" || name == "3DFACE" || name == "SOLID" ||
                name == "TRACE" || name == "DIMENSION" || name == "LEADER" || name == "ELLIPSE" ||
@@ -748,6 +766,7 @@ private:
         SourceEntity entity;
     } spline_;
     CurveEntities curves_;
+    HatchEntities hatches_;
     NameDecoder names_;
     std::string lastLayer_;
     int lastLayerId_ = 0;
