@@ -21,7 +21,6 @@ done
 mkdir -p "$dir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-chmod 755 "$work" # apt-get downloads as its own user where it can
 
 # file set package version path licence writer sha256
 grep -v '^#' "$manifest" | tail -n +2 | cut -f3,4 | sort -u | while IFS="$(printf '\t')" read -r pkg ver; do
