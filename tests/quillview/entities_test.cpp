@@ -171,8 +171,13 @@ TEST(Faces, CoincidentCorners)
         FaceEntity(c.c, 0, &face);
         EXPECT_EQ(face.pieces.size(), c.edges) << c.name;
         EXPECT_EQ(face.skipped.size(), c.edges == 0 ? 1u : 0u) << c.name;
-        SolidEntity(c.c, Affine{}, "SOLID", &solid);
+        SolidEntity(c.c, Affine{}, "SOLID", true, &solid);
         EXPECT_EQ(solid.skipped.size(), c.edges == 0 ? 1u : 0u) << c.name;
+        // Filled within the same outline, each corner once.
+        ASSERT_EQ(solid.fills.size(), c.edges == 0 ? 0u : 1u) << c.name;
+        if (c.edges > 0) {
+            EXPECT_EQ(solid.fills[0].loops.at(0).size(), c.edges) << c.name;
+        }
     }
 }
 

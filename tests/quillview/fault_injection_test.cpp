@@ -103,6 +103,17 @@ const std::string kTextEntities =
     "0\nMTEXT\n8\nB\n10\n0\n20\n30\n30\n0\n40\n2\n41\n12\n71\n1\n"
     "1\n%%c8 caf\\U+00E9\\P\\S1/2;\n";
 
+// Filled areas: a SOLID, a bow-tie SOLID whose edges cross (the
+// tessellator makes a vertex of the crossing), and an LWPOLYLINE of
+// tapering width with a bulge and a corner.
+const std::string kFillEntities =
+    "0\nSOLID\n8\nA\n10\n0\n20\n-10\n30\n0\n11\n4\n21\n-10\n31\n0\n"
+    "12\n0\n22\n-6\n32\n0\n13\n4\n23\n-6\n33\n0\n"
+    "0\nSOLID\n8\nB\n10\n6\n20\n-10\n30\n0\n11\n10\n21\n-10\n31\n0\n"
+    "12\n10\n22\n-6\n32\n0\n13\n6\n23\n-6\n33\n0\n"
+    "0\nLWPOLYLINE\n8\nB\n90\n3\n70\n0\n10\n0\n20\n12\n40\n1\n41\n2\n42\n0.5\n"
+    "10\n8\n20\n12\n40\n2\n41\n0\n10\n8\n20\n18\n";
+
 const std::vector<const char*> kRenderSteps = {
     "reading the options", "loading the module", "reading the drawing", "chaining the drawing",
     "building the scene",  "rendering",          "writing the summary", "writing the image"};
@@ -141,11 +152,14 @@ TEST_P(FaultInjection, EveryFailedAllocationEndsInOutOfMemoryOrTheUndisturbedAns
     ASSERT_EQ(reference.run.err, "");
     ASSERT_GT(reference.counted, 0) << "the library reported nothing: not preloaded?";
     ::testing::Test::RecordProperty("allocations", static_cast<int>(reference.counted));
-    if (!GetParam().entities.empty()) {
+    if (GetParam().entities == kTextEntities) {
         // Both texts drawn, every character from a font.
         EXPECT_NE(reference.run.out.find("\"text\": {\"entities\": 2,"), std::string::npos)
             << reference.run.out;
         EXPECT_NE(reference.run.out.find("\"missing\": 0}"), std::string::npos);
+    }
+    if (GetParam().entities == kFillEntities) {
+        EXPECT_NE(reference.run.out.find("\"fills\": 3"), std::string::npos) << reference.run.out;
     }
     const std::string written = ReadText(out);
     ASSERT_FALSE(written.empty());
@@ -191,7 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"render", "--size", "64x48", "--json"},
              "image.png",
              kRenderSteps,
-             kTextEntities}),
+             kTextEntities},
+        Mode{"DrawingWithFills",
+             {"render", "--size", "64x48", "--json"},
+             "image.png",
+             kRenderSteps,
+             kFillEntities}),
     [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -57,9 +57,10 @@ TEST_F(SummaryTest, JsonHasExactlyTheKeysAndTheKnownValues)
     Json j;
     ASSERT_TRUE(JsonParser(run.out).Parse(&j)) << run.out;
     ASSERT_EQ(j.kind, Json::Object);
-    EXPECT_EQ(j.Keys(), (std::vector<std::string>{"layers", "unsupported", "unsupported_types",
-                                                  "skipped", "inserts", "hidden", "paper_space",
-                                                  "fitted", "text", "image", "width", "height"}));
+    EXPECT_EQ(j.Keys(),
+              (std::vector<std::string>{"layers", "unsupported", "unsupported_types", "skipped",
+                                        "inserts", "hidden", "paper_space", "fitted", "text",
+                                        "fills", "image", "width", "height"}));
     EXPECT_EQ(j["text"].Keys(),
               (std::vector<std::string>{"entities", "characters", "strokes", "missing"}));
     for (const auto& n : j["text"].members) EXPECT_EQ(n.second.number, 0.0) << n.first;
@@ -72,6 +73,7 @@ TEST_F(SummaryTest, JsonHasExactlyTheKeysAndTheKnownValues)
     EXPECT_EQ(j["inserts"].number, 0.0);
     EXPECT_EQ(j["hidden"].number, 0.0);
     EXPECT_EQ(j["paper_space"].number, 0.0);
+    EXPECT_EQ(j["fills"].number, 0.0);
     EXPECT_EQ(j["image"].string, out);
     EXPECT_EQ(j["width"].number, 320.0);
     EXPECT_EQ(j["height"].number, 240.0);
@@ -83,7 +85,7 @@ TEST_F(SummaryTest, JsonHasExactlyTheKeysAndTheKnownValues)
     ASSERT_EQ(layers.items.size(), 3u);
     for (const Json& l : layers.items)
         EXPECT_EQ(l.Keys(), (std::vector<std::string>{"name", "groups", "lines", "arcs", "length",
-                                                      "box", "first", "end"}));
+                                                      "box", "first", "end", "fills"}));
 
     const Json& frame = layers.items[0];
     EXPECT_EQ(frame["name"].string, "FRAME");

@@ -2,6 +2,8 @@
 #include "entities/faces.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "entities/curves.h"
 
@@ -49,13 +51,27 @@ void FaceEntity(const point corners[4], int flags, SourceEntity* e)
     Outline(ordered, visible, "3DFACE", e);
 }
 
-void SolidEntity(const point corners[4], const Affine& ocs, const char* type, SourceEntity* e)
+void SolidEntity(const point corners[4], const Affine& ocs, const char* type, bool filled,
+                 SourceEntity* e)
 {
     point world[4];
     for (int i = 0; i < 4; ++i) world[i] = ocs.Apply(corners[i]);
     const point* ordered[4] = {&world[0], &world[1], &world[3], &world[2]};
     const bool visible[4] = {true, true, true, true};
-    Outline(ordered, visible, type, e);
+    if (!Outline(ordered, visible, type, e) || !filled) return;
+    // The same loop, each corner once (a triangle's repeated corner, or any
+    // other repeat, adds none). Corners written in ring order cross: the
+    // loop is then a bow tie, filled as its two triangles, as CAD programs
+    // draw it.
+    FillShape fill;
+    fill.loops.emplace_back();
+    std::vector<point>& loop = fill.loops.back();
+    for (const point* p : ordered) {
+        bool repeat = false;
+        for (const point& q : loop) repeat = repeat || Same(*p, q);
+        if (!repeat) loop.push_back(*p);
+    }
+    e->fills.push_back(std::move(fill));
 }
 
 }  // namespace quillview

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// 3DFACE, SOLID and TRACE as their outlines.
+// 3DFACE, SOLID and TRACE as their outlines, SOLID and TRACE filled.
 #pragma once
 
 #include "entities/source.h"
@@ -14,6 +14,9 @@ void FaceEntity(const point corners[4], int flags, SourceEntity* e);
 
 // A SOLID or TRACE (OCS): its outline runs 1, 2, 4, 3 (the third and
 // fourth corners are written crosswise); a triangle repeats the third.
-void SolidEntity(const point corners[4], const Affine& ocs, const char* type, SourceEntity* e);
+// When filled (the header's $FILLMODE is not 0) the area within the
+// outline is a fill too.
+void SolidEntity(const point corners[4], const Affine& ocs, const char* type, bool filled,
+                 SourceEntity* e);
 
 }  // namespace quillview

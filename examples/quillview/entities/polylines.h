@@ -12,6 +12,9 @@ namespace quillview {
 
 struct PolyVertex {
     double x = 0.0, y = 0.0, z = 0.0, bulge = 0.0;
+    // The width of the segment that starts here, at its start and its end
+    // (2D polylines only; 0: a centreline alone).
+    double startWidth = 0.0, endWidth = 0.0;
 };
 
 // A 2D polyline of the OCS plane at height elevation: segment i runs from

@@ -122,6 +122,8 @@ Summary Summarize(const Drawing& drawing, Scene& scene, const ModuleApi& api,
         ls.groups = l.GroupCount();
         ls.lines = l.lines;
         ls.arcs = l.arcs;
+        ls.fills = l.fills;
+        s.fills += l.fills;
         ls.length = api.compositeGetLength(l.composite);
         ls.box = boxes != nullptr ? (i < boxes->size() ? (*boxes)[i] : quillform::EmptyBox())
                                   : *api.compositeGetBox(l.composite);
@@ -155,6 +157,8 @@ void PrintText(const Summary& s, std::FILE* out)
                  s.hidden, s.paperSpace);
     std::fprintf(out, "%s\n", FittedLine(s.fitted).c_str());
     std::fprintf(out, "%s\n", TextLine(s.text).c_str());
+    std::fprintf(out, "fills     %d %s beneath the lines\n", s.fills,
+                 s.fills == 1 ? "area drawn" : "areas drawn");
     if (s.layers.empty()) {
         std::fprintf(out, "the drawing is empty: nothing to draw\n");
     } else {
@@ -166,10 +170,11 @@ void PrintText(const Summary& s, std::FILE* out)
         std::fprintf(
             out,
             "layer %s: %d groups, %d lines, %d arcs, length %s, box x %s .. %s, y %s .. %s, "
-            "first %s, end %s\n",
+            "first %s, end %s%s\n",
             ValidUtf8(l.name).c_str(), l.groups, l.lines, l.arcs, Num(l.length).c_str(),
             Num(l.box.xmin).c_str(), Num(l.box.xmax).c_str(), Num(l.box.ymin).c_str(),
-            Num(l.box.ymax).c_str(), Point(l.first).c_str(), Point(l.end).c_str());
+            Num(l.box.ymax).c_str(), Point(l.first).c_str(), Point(l.end).c_str(),
+            l.fills > 0 ? (", " + std::to_string(l.fills) + " fills").c_str() : "");
     }
     if (s.tessellationPoints >= 0)
         std::fprintf(out, "tessellation overlay: %d points\n", s.tessellationPoints);
@@ -184,6 +189,7 @@ void PrintText(const Summary& s, std::FILE* out)
                  ValidUtf8(s.output).c_str(), w.format.c_str(), w.groups, w.lines, w.arcs);
     if (w.split > 0) std::fprintf(out, ", %d of the drawing's arcs in two halves each", w.split);
     if (w.leftOut > 0) std::fprintf(out, ", %d points left out", w.leftOut);
+    if (s.fills > 0) std::fprintf(out, ", %d fills left out", s.fills);
     std::fprintf(out, "\ntime      read %.1f ms, build %.1f ms, convert %.1f ms\n", s.readMs,
                  s.buildMs, s.drawMs);
 }
@@ -199,7 +205,8 @@ void PrintJson(const Summary& s, std::FILE* out)
              ", \"length\": " + Num(l.length) + ", \"box\": [" + Num(l.box.xmin) + ", " +
              Num(l.box.ymin) + ", " + Num(l.box.xmax) + ", " + Num(l.box.ymax) + "], \"first\": [" +
              Num(l.first.x) + ", " + Num(l.first.y) + ", " + Num(l.first.z) + "], \"end\": [" +
-             Num(l.end.x) + ", " + Num(l.end.y) + ", " + Num(l.end.z) + "]}";
+             Num(l.end.x) + ", " + Num(l.end.y) + ", " + Num(l.end.z) +
+             "], \"fills\": " + std::to_string(l.fills) + "}";
     }
     std::string curves;
     for (const auto& c : s.fitted.curves)
@@ -218,6 +225,7 @@ void PrintJson(const Summary& s, std::FILE* out)
          ", \"characters\": " + std::to_string(s.text.characters) +
          ", \"strokes\": " + std::to_string(s.text.strokes) +
          ", \"missing\": " + std::to_string(s.text.missing) + "}";
+    j += ", \"fills\": " + std::to_string(s.fills);
     if (s.written.format.empty()) {
         j += ", \"image\": " + JsonString(s.image) + ", \"width\": " + std::to_string(s.width) +
              ", \"height\": " + std::to_string(s.height);
@@ -227,7 +235,8 @@ void PrintJson(const Summary& s, std::FILE* out)
              ", \"format\": " + JsonString(w.format) + ", \"groups\": " + std::to_string(w.groups) +
              ", \"lines\": " + std::to_string(w.lines) + ", \"arcs\": " + std::to_string(w.arcs) +
              ", \"split_arcs\": " + std::to_string(w.split) +
-             ", \"left_out\": " + std::to_string(w.leftOut) + "}";
+             ", \"left_out\": " + std::to_string(w.leftOut) +
+             ", \"fills_left_out\": " + std::to_string(s.fills) + "}";
     }
     j += "}";
     std::fprintf(out, "%s\n", j.c_str());

@@ -19,6 +19,7 @@ namespace quillview {
 struct LayerSummary {
     std::string name;
     int groups = 0, lines = 0, arcs = 0;
+    int fills = 0;  // filled areas drawn beneath the lines
     double length = 0.0;
     EncircleBox box{};  // the composite's box under the rendered view; converted, as written
     point first{}, end{};
@@ -39,6 +40,7 @@ struct Summary {
     int paperSpace = 0;                           // entities of paper space
     FitTally fitted;                              // curves drawn as fitted arcs and lines
     TextTally text;                               // text drawn as strokes
+    int fills = 0;                                // filled areas drawn beneath the lines
     std::string skippedLine;
     int tessellationPoints = -1;                       // -1: no overlay
     double readMs = 0.0, buildMs = 0.0, drawMs = 0.0;  // converted: drawMs the conversion

@@ -5,6 +5,7 @@
 #include <dl_dxf.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -23,6 +24,7 @@
 #include "entities/polylines.h"
 #include "entities/source.h"
 #include "entities/text.h"
+#include "entities/wide_polylines.h"
 #include "read/curve_entities.h"
 #include "read/dxf_check.h"
 #include "read/hatch_entity.h"
@@ -89,6 +91,13 @@ struct Record {
     std::array<bool, 3> tableAxis{false, false, false};
     point tableAt{0.0, 0.0, 0.0};
     int aci = 256, rgb = -1;
+    // LWPOLYLINE, POLYLINE and VERTEX: the widths, 43 the constant one and
+    // 40/41 the start and end (an LWPOLYLINE's after each vertex's 10, NaN
+    // where one is not given).
+    bool widths = false;
+    double width43 = 0.0, width40 = 0.0, width41 = 0.0;
+    bool has40 = false, has41 = false;
+    std::vector<std::array<double, 2>> vertexWidths;
 
     // A new entry, keeping the strings' storage: one begins at every group
     // 0 of the file.
@@ -112,6 +121,26 @@ struct Record {
         tableAt = point{0.0, 0.0, 0.0};
         aci = 256;
         rgb = -1;
+        widths = entry == "LWPOLYLINE" || entry == "POLYLINE" || entry == "VERTEX";
+        width43 = width40 = width41 = 0.0;
+        has40 = has41 = false;
+        vertexWidths.clear();
+    }
+
+    void TakeWidth(unsigned code, const std::string& value)
+    {
+        const bool lw = name == "LWPOLYLINE";
+        if (code == 10 && lw) vertexWidths.push_back({NAN, NAN});
+        if (code == 43) width43 = RealValue(value, 0.0);
+        if (code != 40 && code != 41) return;
+        const double w = RealValue(value, 0.0);
+        if (lw) {
+            if (!vertexWidths.empty()) vertexWidths.back()[code - 40] = w;
+        } else if (code == 40) {
+            width40 = w, has40 = true;
+        } else {
+            width41 = w, has41 = true;
+        }
     }
 
     void TakeTable(unsigned code, const std::string& value)
@@ -166,6 +195,7 @@ struct Record {
     {
         if (textual) TakeText(code, value);
         if (table) TakeTable(code, value);
+        if (widths) TakeWidth(code, value);
         switch (code) {
         case 2:
             if (!table) block = value;
@@ -323,6 +353,9 @@ public:
         poly_.m = data.m;
         poly_.n = data.n;
         poly_.elevation = poly_.lw ? data.elevation : previous_->z();
+        // The old POLYLINE's widths are those of every vertex that gives none.
+        poly_.startWidth = previous_->width40;
+        poly_.endWidth = previous_->width41;
         poly_.open = true;
         poly_.target = target_;
         // Left out (with its vertices) when its OCS is unusable.
@@ -340,7 +373,21 @@ public:
             if ((flags & 16) != 0) return;
             if ((flags & 128) != 0 && (flags & 64) == 0) return;
         }
-        poly_.vertices.push_back(PolyVertex{v.x, v.y, v.z, v.bulge});
+        PolyVertex vertex{v.x, v.y, v.z, v.bulge};
+        const Record& r = *previous_;
+        if (poly_.lw) {
+            // A vertex without its own widths has the constant one.
+            const std::size_t i = poly_.vertices.size();
+            const bool own = i < r.vertexWidths.size();
+            vertex.startWidth =
+                own && !std::isnan(r.vertexWidths[i][0]) ? r.vertexWidths[i][0] : r.width43;
+            vertex.endWidth =
+                own && !std::isnan(r.vertexWidths[i][1]) ? r.vertexWidths[i][1] : r.width43;
+        } else {
+            vertex.startWidth = r.has40 ? r.width40 : poly_.startWidth;
+            vertex.endWidth = r.has41 ? r.width41 : poly_.endWidth;
+        }
+        poly_.vertices.push_back(vertex);
     }
 
     void addInsert(const DL_InsertData& d) override
@@ -497,6 +544,7 @@ private:
         int flags = 0;
         unsigned m = 0, n = 0;
         double elevation = 0.0;
+        double startWidth = 0.0, endWidth = 0.0;  // the old POLYLINE's, for its vertices
         Affine ocs;
         std::vector<PolyVertex> vertices;
         std::vector<std::array<int, 4>> faces;
@@ -618,7 +666,7 @@ private:
         if (!Begin(&e) || !Ocs(&e, &ocs)) return;
         point corners[4];
         for (int i = 0; i < 4; ++i) corners[i] = point{d.x[i], d.y[i], d.z[i]};
-        SolidEntity(corners, ocs, e.type.c_str(), &e);
+        SolidEntity(corners, ocs, e.type.c_str(), fillMode_, &e);
         Keep(std::move(e));
     }
 
@@ -718,6 +766,8 @@ private:
             SourceEntity& e = p.entity;
             if (!p.discard) {
                 const bool closed = (p.flags & 1) != 0;
+                const bool flat = p.lw || (p.flags & (8 | 16 | 64)) == 0;
+                if (flat && fillMode_) WidePolylineFill(p.vertices, closed, p.elevation, p.ocs, &e);
                 if (p.lw)
                     Polyline2dEntity(p.vertices, closed, p.elevation, p.ocs, "LWPOLYLINE", &e);
                 else if ((p.flags & 64) != 0)
@@ -766,6 +816,7 @@ private:
         SourceEntity entity;
     } spline_;
     CurveEntities curves_;
+    bool fillMode_ = true;  // $FILLMODE: SOLID, TRACE and wide polylines filled
     HatchEntities hatches_;
     NameDecoder names_;
     std::string lastLayer_;

@@ -101,7 +101,11 @@ bool Scene::Build(Drawing& drawing, double chainTolerance, std::string* error)
             }
         }
         std::vector<Element>().swap(layer.elements);
+        for (const Fill& fill : layer.fills) fills.Add(fill);
+        out.fills = static_cast<int>(layer.fills.size());
+        std::vector<Fill>().swap(layer.fills);
     }
+    fills.Finish();
     return true;
 }
 
@@ -110,6 +114,7 @@ void Scene::Draw(std::size_t groupsPerPart, std::size_t membersPerPart)
     largestPart = 0;
     // Finishing each layer (or part of one) lets the renderer work through
     // what it has queued, instead of holding the whole frame's geometry.
+    fills.Draw();
     for (const LayerObjects& l : layers) {
         const std::size_t members = static_cast<std::size_t>(l.lines) + l.arcs;
         if (groupsPerPart == 0 || (static_cast<std::size_t>(l.GroupCount()) <= groupsPerPart &&

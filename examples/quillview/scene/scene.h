@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entities/drawing.h"
+#include "scene/fills.h"
 #include "scene/module_api.h"
 
 namespace quillview {
@@ -16,6 +17,7 @@ struct LayerObjects {
     std::string name;
     CCurveCmp* composite = nullptr;  // its entries are the layer's groups
     int lines = 0, arcs = 0;         // the members of its groups, by kind
+    int fills = 0;                   // its filled areas
 
     int GroupCount() const { return composite == nullptr ? 0 : composite->m_list.GetCount(); }
 };
@@ -41,12 +43,13 @@ public:
     // Chains each layer and builds its objects, releasing the layer's
     // elements once its objects exist: from then on the objects are the
     // drawing (its elements and its objects together would double its
-    // memory). Throws std::bad_alloc when an allocation fails (the module's
+    // memory). The layers' fills are tessellated into `fills` and released
+    // the same way. Throws std::bad_alloc when an allocation fails (the module's
     // too); false with the reason in *error when the module makes objects
     // of another class than asked for.
     bool Build(Drawing& drawing, double chainTolerance, std::string* error);
 
-    // Draws every layer's composite, head to tail. A layer of more groups
+    // Draws the fills, then every layer's composite, head to tail. A layer of more groups
     // than groupsPerPart, or of more members than membersPerPart, is drawn
     // a part at a time through a composite that borrows its groups (at most
     // groupsPerPart of them, and no more members than membersPerPart unless
@@ -72,6 +75,7 @@ public:
     std::size_t largestPart = 0;
 
     std::vector<LayerObjects> layers;
+    FillScene fills;  // every layer's, drawn beneath the lines
 
 private:
     void DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart,
