@@ -433,13 +433,25 @@ std::string ChordAndSpline()
     return g.str();
 }
 
+// A triangle whose edges are neither end to end nor each the way round
+// the path runs (as one writer gives them): apex to left, apex to right,
+// left to right.
+std::string EdgesOutOfOrder()
+{
+    Groups g;
+    g(92, 1)(93, 3)(72, 1)(10, 5.0)(20, 0.0)(11, 0.0)(21, 4.0)(72, 1)(10, 5.0)(20, 0.0)(11, 10.0)(
+        21, 4.0)(72, 1)(10, 0.0)(20, 4.0)(11, 10.0)(21, 4.0)(97, 0);
+    return g.str();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HatchPaths,
     ::testing::Values(PathCase{"PolylineBulge", PolylineWithBulge(), 100.0 + kPi * 25.0 / 2.0, 3, 1,
                                0},
                       PathCase{"Ellipse", FullEllipse(), kPi * 4.0 * 2.0, 0, 0, 1},
                       PathCase{"ClockwiseEllipse", ClockwiseHalfEllipse(), kPi * 4.0, 1, 0, 1},
-                      PathCase{"Spline", ChordAndSpline(), 2.0 / 3.0 * 10.0 * 5.0, 1, 0, 1}),
+                      PathCase{"Spline", ChordAndSpline(), 2.0 / 3.0 * 10.0 * 5.0, 1, 0, 1},
+                      PathCase{"EdgesOutOfOrder", EdgesOutOfOrder(), 20.0, 3, 0, 0}),
     [](const ::testing::TestParamInfo<PathCase>& i) { return std::string(i.param.name); });
 
 TEST(HatchReading, ClockwiseEllipseLiesBelowItsDiameter)

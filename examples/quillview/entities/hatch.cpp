@@ -207,6 +207,38 @@ void BoundaryEdge(const HatchEdge& edge, double z, const Affine& ocs, SourceEnti
     e->curves.push_back(std::move(c));
 }
 
+// Puts the edges end to end: each next the one of those left whose start
+// (or, turned round, whose end) lies nearest the end so far. Edges given
+// end to end cost a look each; a path of more than 10,000 edges given out
+// of order is kept as written.
+void ChainEdges(std::vector<std::vector<Vec2>>* edges)
+{
+    std::vector<std::vector<Vec2>>& e = *edges;
+    const auto joined = [&](std::size_t i) {
+        return e[i - 1].empty() || e[i].empty() ||
+               (e[i].front().x == e[i - 1].back().x && e[i].front().y == e[i - 1].back().y);
+    };
+    std::size_t i = 1;
+    while (i < e.size() && joined(i)) ++i;
+    if (i >= e.size() || e.size() > 10000) return;
+    for (; i < e.size(); ++i) {
+        if (e[i - 1].empty()) continue;
+        const Vec2 end = e[i - 1].back();
+        std::size_t best = i;
+        bool flip = false;
+        double nearest = INFINITY;
+        for (std::size_t j = i; j < e.size(); ++j) {
+            if (e[j].empty()) continue;
+            const double ds = quillfit::Distance(e[j].front(), end);
+            const double de = quillfit::Distance(e[j].back(), end);
+            if (ds < nearest) nearest = ds, best = j, flip = false;
+            if (de < nearest) nearest = de, best = j, flip = true;
+        }
+        std::swap(e[i], e[best]);
+        if (flip) std::reverse(e[i].begin(), e[i].end());
+    }
+}
+
 }  // namespace
 
 void PolylinePath(const std::vector<quillfit::Vec3>& v, HatchLoop* loop)
@@ -292,8 +324,13 @@ HatchEdge EllipseEdge(double cx, double cy, double mx, double my, double ratio, 
 bool FlattenLoop(const HatchLoop& loop, std::size_t maxPoints, std::vector<Vec2>* out)
 {
     out->clear();
-    Points pts{out, maxPoints};
-    for (const HatchEdge& e : loop.edges) {
+    // Each edge on its own first: writers do not always give a path's
+    // edges end to end, nor each the way round the path runs.
+    std::vector<std::vector<Vec2>> edges(loop.edges.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < loop.edges.size(); ++i) {
+        const HatchEdge& e = loop.edges[i];
+        Points pts{&edges[i], maxPoints - total};
         const bool usable = e.invalid.empty() && e.reason == quillfit::Reason::None;
         bool ok = true;
         switch (e.kind) {
@@ -306,7 +343,13 @@ bool FlattenLoop(const HatchLoop& loop, std::size_t maxPoints, std::vector<Vec2>
         case HatchEdge::Kind::Spline: ok = FlattenSpline(e.spline, &pts); break;
         }
         if (!ok) return false;
+        total += edges[i].size();
     }
+    ChainEdges(&edges);
+    Points pts{out, maxPoints};
+    for (const std::vector<Vec2>& e : edges)
+        for (const Vec2& p : e)
+            if (!pts.Add(p)) return false;
     // Closed: the last point need not repeat the first.
     while (out->size() > 1 && out->back().x == out->front().x && out->back().y == out->front().y)
         out->pop_back();
