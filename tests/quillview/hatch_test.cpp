@@ -301,6 +301,14 @@ TEST(HatchDashes, TooDenseIsRefusedBeforeAnyWork)
     EXPECT_FALSE(ClipPattern(square, {Family(0, {0, 0.5}, 1.0, 0.0, {1e-6, -1e-6})}, 100000, &out));
     // A spacing finer than the coordinates resolve.
     EXPECT_FALSE(ClipPattern(square, {Family(0, {0, 0}, 1e-300)}, 100000, &out));
+    // A thousand and one families, each going round 100,000 points.
+    std::vector<Vec2> fine;
+    for (int i = 0; i < 100000; ++i)
+        fine.push_back(Vec2{std::cos(i * 2.0 * kPi / 100000), std::sin(i * 2.0 * kPi / 100000)});
+    EXPECT_FALSE(
+        ClipPattern({fine}, std::vector<PatternLine>(1001, Family(0, {0, 0}, 1.0)), 100000, &out));
+    EXPECT_TRUE(
+        ClipPattern({fine}, std::vector<PatternLine>(10, Family(0, {0, 0}, 1.0)), 100000, &out));
     // Spacing 0: every line on the first, drawn once.
     ASSERT_TRUE(ClipPattern(square, {Family(0, {0, 5}, 0.0, 1.0)}, 100000, &out));
     EXPECT_EQ(out.size(), 1u);

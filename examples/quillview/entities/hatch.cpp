@@ -209,8 +209,8 @@ void BoundaryEdge(const HatchEdge& edge, double z, const Affine& ocs, SourceEnti
 
 // Puts the edges end to end: each next the one of those left whose start
 // (or, turned round, whose end) lies nearest the end so far. Edges given
-// end to end cost a look each; a path of more than 10,000 edges given out
-// of order is kept as written.
+// end to end cost a look each; a path of more than 5,000 edges given out of
+// order is kept as written.
 void ChainEdges(std::vector<std::vector<Vec2>>* edges)
 {
     std::vector<std::vector<Vec2>>& e = *edges;
@@ -220,7 +220,7 @@ void ChainEdges(std::vector<std::vector<Vec2>>* edges)
     };
     std::size_t i = 1;
     while (i < e.size() && joined(i)) ++i;
-    if (i >= e.size() || e.size() > 10000) return;
+    if (i >= e.size() || e.size() > 5000) return;
     for (; i < e.size(); ++i) {
         if (e[i - 1].empty()) continue;
         const Vec2 end = e[i - 1].back();
@@ -392,6 +392,10 @@ bool ClipPattern(const std::vector<std::vector<Vec2>>& loops, const std::vector<
 {
     out->clear();
     const double limit = static_cast<double>(maxSegments);
+    // Each family goes once round every loop.
+    double points = 0.0;
+    for (const auto& loop : loops) points += static_cast<double>(loop.size());
+    if (points * static_cast<double>(lines.size()) > 1e8) return false;
     std::vector<Crossing> xs;
     for (const PatternLine& pl : lines) {
         // Line k passes through base + k offset along d; q measures the

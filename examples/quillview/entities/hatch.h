@@ -92,7 +92,9 @@ struct HatchSegment {
 
 // The pattern's lines clipped to the polygons by the odd-even rule, dashes
 // applied. False (and nothing in *out) when they would make more than
-// maxSegments pieces, or their spacing is finer than the numbers resolve.
+// maxSegments pieces, their spacing is finer than the numbers resolve, or
+// going round every loop once for each line of the pattern would take more
+// than 10^8 steps.
 bool ClipPattern(const std::vector<std::vector<quillfit::Vec2>>& loops,
                  const std::vector<PatternLine>& lines, std::size_t maxSegments,
                  std::vector<HatchSegment>* out);
