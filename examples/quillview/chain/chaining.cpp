@@ -33,6 +33,13 @@ std::uint64_t Bits(double v)
     return b;
 }
 
+// What must be equal besides the ends for two elements to chain: the
+// colour and the line weight, so that a group draws in one of each.
+std::uint64_t KeyOf(const Element& e)
+{
+    return static_cast<std::uint64_t>(e.weight) << 32 | e.color;
+}
+
 // One end of every element (its start or its end) in a hash grid of square
 // cells keyed by (cell x, cell y, colour).
 //
@@ -89,7 +96,7 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             const point& p = starts ? elements[i].start : elements[i].end;
             if (!Finite(p)) continue;
-            bucketOf[i] = BucketOf(p, elements[i].color);
+            bucketOf[i] = BucketOf(p, KeyOf(elements[i]));
             ++end_[bucketOf[i]];
         }
         std::size_t total = 0;
@@ -106,7 +113,7 @@ public:
         // each list runs in index order; any other point makes a place.
         for (std::size_t i = n; i-- > 0;) {
             if (bucketOf[i] == kNone) continue;
-            const Place place{starts ? elements[i].start : elements[i].end, elements[i].color, i};
+            const Place place{starts ? elements[i].start : elements[i].end, KeyOf(elements[i]), i};
             const std::size_t b = bucketOf[i];
             std::size_t k = begin_[b];
             while (k < end_[b] && !Same(places_[k], place)) ++k;
@@ -121,8 +128,8 @@ public:
     }
 
     // The lowest unused index whose point lies within the tolerance of p and
-    // whose element has the given colour; kNone if none.
-    std::size_t Find(const point& p, std::uint32_t color)
+    // whose element has the given key (KeyOf); kNone if none.
+    std::size_t Find(const point& p, std::uint64_t color)
     {
         if (!joins_ || !Finite(p)) return kNone;
         const AxisCells xs = Cells(p.x), ys = Cells(p.y);
@@ -173,8 +180,8 @@ public:
 private:
     struct Place {
         point p;
-        std::uint32_t color;
-        std::size_t first;  // the lowest unused element, kNone once none is
+        std::uint64_t color;  // KeyOf its elements
+        std::size_t first;    // the lowest unused element, kNone once none is
     };
 
     // The cells on one axis a match of a coordinate can lie in, its own first.
@@ -200,11 +207,11 @@ private:
         return {{static_cast<std::uint64_t>(k), static_cast<std::uint64_t>(other)}, 2};
     }
 
-    std::size_t Bucket(std::uint64_t cx, std::uint64_t cy, std::uint32_t color) const
+    std::size_t Bucket(std::uint64_t cx, std::uint64_t cy, std::uint64_t color) const
     {
         std::uint64_t h = cx * 0x9E3779B97F4A7C15ull;
         h ^= cy * 0xC2B2AE3D27D4EB4Full;
-        h ^= static_cast<std::uint64_t>(color) * 0x165667B19E3779F9ull;
+        h ^= color * 0x165667B19E3779F9ull;
         h ^= h >> 29;
         h *= 0xBF58476D1CE4E5B9ull;
         h ^= h >> 32;
@@ -212,7 +219,7 @@ private:
     }
 
     // The bucket of a point's own cell.
-    std::size_t BucketOf(const point& p, std::uint32_t color) const
+    std::size_t BucketOf(const point& p, std::uint64_t color) const
     {
         return Bucket(Cells(p.x).key[0], Cells(p.y).key[0], color);
     }
@@ -249,7 +256,7 @@ std::vector<std::vector<std::size_t>> ChainElements(const std::vector<Element>& 
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (used[i]) continue;
         take(i);
-        const std::uint32_t color = elements[i].color;
+        const std::uint64_t color = KeyOf(elements[i]);
         forward.assign(1, i);
         for (;;) {
             ++lookups;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Chains a layer's elements into curve groups: an element joins a chain when
 // its start meets the chain's end (or its end the chain's start) within the
-// tolerance and it has the chain's colour. Elements keep their direction.
+// tolerance and it has the chain's colour and line weight. Elements keep
+// their direction.
 #pragma once
 
 #include <cstddef>

@@ -14,6 +14,7 @@
 #include "cli/step.h"
 #include "commands/commands.h"
 #include "commands/session.h"
+#include "output/multisample.h"
 #include "output/png_writer.h"
 #include "output/view_fit.h"
 #include "output/window_x11.h"
@@ -37,6 +38,10 @@ struct WindowState {
     std::size_t nextKey = 0;
     bool pressed = false, dragging = false;
     int pressX = 0, pressY = 0, lastX = 0, lastY = 0;
+    // Each frame is drawn multisampled at the window's size and averaged
+    // into the back buffer, as render draws (a multisampled window visual
+    // is not resolved by Mesa's software driver under every X server).
+    MultisampleBuffer samples;
 };
 
 WindowState* g_state = nullptr;
@@ -155,10 +160,12 @@ void FeedScriptedKey(int)
 void Display()
 {
     EnterStep("drawing the window");
+    g_state->samples.Begin(glutGetProcAddress, g_state->view.width, g_state->view.height);
     ApplyView(g_state->view);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     g_state->session->scene->Draw();
+    g_state->samples.Resolve();
     glFinish();
     ++g_state->frames;
 

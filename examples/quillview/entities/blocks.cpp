@@ -40,8 +40,9 @@ namespace {
 struct Context {
     Affine toWorld;
     bool inBlock = false;
-    int layer = 0;            // for contents on layer "0"
-    std::uint32_t color = 0;  // for contents of colour BYBLOCK
+    int layer = 0;                // for contents on layer "0"
+    std::uint32_t color = 0;      // for contents of colour BYBLOCK
+    int weight = kWeightDefault;  // for contents of weight BYBLOCK
     int depth = 0;
 };
 
@@ -140,6 +141,7 @@ private:
         c.layer = OutLayer(layer);
         c.position = out_->layers[c.layer].elements.size();
         c.color = ForBackground(color, Background::Dark);
+        c.weight = weight_;
         out_->curves.push_back(std::move(c));
     }
 
@@ -162,6 +164,15 @@ private:
         return AciColor(written.aci);
     }
 
+    // A weight as colours are resolved: BYLAYER the layer's, BYBLOCK the
+    // block reference's (the default at the top level).
+    static int ResolveWeight(int written, const LayerStyle& style, const Context& ctx)
+    {
+        if (written == kWeightByLayer) return style.weight;
+        if (written == kWeightByBlock) return ctx.inBlock ? ctx.weight : kWeightDefault;
+        return written;
+    }
+
     void Visit(const SourceEntity& e, const Context& ctx)
     {
         if (!Spend()) return;
@@ -178,6 +189,7 @@ private:
             Skip(e.type, reason);
         }
         const std::uint32_t color = Resolve(e.color, style, ctx);
+        weight_ = KeptWeight(ResolveWeight(e.weight, style, ctx));
         switch (e.kind) {
         case EntityKind::Unsupported: Unsupported(e.type); break;
         case EntityKind::Geometry:
@@ -256,6 +268,7 @@ private:
                 child.inBlock = true;
                 child.layer = layer;
                 child.color = color;
+                child.weight = ResolveWeight(e.weight, Style(layer), ctx);
                 child.depth = ctx.depth + 1;
                 for (const SourceEntity& inner_entity : block.entities) {
                     if (stopped_) break;
@@ -271,6 +284,7 @@ private:
     {
         Element el;
         el.color = ForBackground(color, Background::Dark);
+        el.weight = weight_;
         el.start = m.Apply(p.start);
         el.end = m.Apply(p.end);
         if (p.kind == ElementKind::Line) {
@@ -381,6 +395,9 @@ private:
     std::set<std::string, NoCase> open_, cyclic_;
     std::size_t elements_ = 0, visits_ = 0;
     bool stopped_ = false;
+    // The resolved weight of the entity whose pieces and curves are being
+    // placed (set by Visit, which places them without recursing).
+    std::uint8_t weight_ = kDefaultWeight;
 };
 
 ModelExpander::ModelExpander(const SourceDrawing& source, const ExpandLimits& limits, Drawing* out)

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "entities/line_weights.h"
+
 namespace quillview {
 
 constexpr int kByBlock = 0;
@@ -22,6 +24,7 @@ struct DxfColor {
 struct LayerStyle {
     DxfColor color{7, -1};
     bool off = false, frozen = false;
+    int weight = kWeightDefault;  // group 370 by LayerWeight: 0..211 or the default
 };
 
 // An entity's group 62 and 420 values into range: a colour number outside

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "entities/line_weights.h"
 #include "fit/fit.h"
 
 namespace quillview {
@@ -18,7 +19,8 @@ struct CurveRecord {
     std::size_t layer = 0;     // index into Drawing::layers
     std::size_t position = 0;  // elements of that layer read before it
     std::uint32_t color = 0;
-    bool isConic = false;  // conic, else spline
+    std::uint8_t weight = kDefaultWeight;  // as Element::weight
+    bool isConic = false;                  // conic, else spline
     quillfit::Conic conic;
     quillfit::SplineData spline;
     quillfit::Reason invalid = quillfit::Reason::None;  // found while reading

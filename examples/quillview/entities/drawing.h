@@ -9,6 +9,7 @@
 
 #include "entities/colors.h"
 #include "entities/curve_records.h"
+#include "entities/line_weights.h"
 #include "quillform/point.h"
 
 namespace quillview {
@@ -19,7 +20,9 @@ enum class ElementKind : std::uint8_t { Line, Arc };
 // million of these while it is read.
 struct Element {
     ElementKind kind = ElementKind::Line;
-    bool ccw = true;          // arcs only
+    bool ccw = true;  // arcs only
+    // Hundredths of a millimetre, resolved (0..211), or kDefaultWeight.
+    std::uint8_t weight = kDefaultWeight;
     std::uint32_t color = 0;  // 0x00BBGGRR
     point start{0.0, 0.0, 0.0};
     point end{0.0, 0.0, 0.0};
@@ -29,6 +32,10 @@ struct Element {
     double startAngle = 0.0;  // bearing of start about the centre, radians
     double sweep = 0.0;       // signed: positive counter-clockwise; 2 pi for a full circle
 };
+// The weight sits in the bytes before the colour that alignment leaves
+// free: a million elements take no more room for it.
+static_assert(sizeof(Element) == 4 + sizeof(std::uint32_t) + 3 * sizeof(point) + 3 * sizeof(double),
+              "Element grew");
 
 // A filled area drawn beneath the lines: closed loops of points in the
 // drawing's x-y plane (curved edges already flattened), filled by the
@@ -84,6 +91,7 @@ struct Drawing {
     std::vector<CurveRecord> curves;  // read, waiting to be fitted
     FitTally fitted;                  // what fitting made of them
     TextTally text;                   // what text was drawn as
+    LineWeights lineWeights;          // $LWDISPLAY and $LWDEFAULT
     // Model-space entities held whole until the file was read (block
     // references that came before their block, and what follows them); the
     // others were expanded as they arrived.

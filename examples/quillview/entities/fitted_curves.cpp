@@ -49,10 +49,11 @@ double PlaneZ(const CurveRecord& c)
     return pts.empty() ? 0.0 : pts.front().z;
 }
 
-Element ToElement(const quillfit::Piece& p, double z, std::uint32_t color)
+Element ToElement(const quillfit::Piece& p, double z, std::uint32_t color, std::uint8_t weight)
 {
     Element e;
     e.color = color;
+    e.weight = weight;
     e.start = point{p.start.x, p.start.y, z};
     e.end = point{p.end.x, p.end.y, z};
     if (!p.arc) {
@@ -134,7 +135,7 @@ void FitCurves(Drawing* drawing, double tolerance, std::size_t maxElements)
         tally.deviation = std::max(tally.deviation, r.deviation);
         const double z = PlaneZ(c);
         for (const quillfit::Piece& p : r.pieces) {
-            add[c.layer].emplace_back(c.position, ToElement(p, z, c.color));
+            add[c.layer].emplace_back(c.position, ToElement(p, z, c.color, c.weight));
             ++(p.arc ? tally.arcs : tally.lines);
         }
     }

@@ -55,6 +55,7 @@ struct SourceEntity {
     std::string type;  // the DXF entity name
     int layer = 0;     // index into SourceDrawing::layerNames
     DxfColor color;
+    int weight = kWeightByLayer;  // group 370 by EntityWeight
     std::vector<Piece> pieces;
     InsertRef insert;
     std::vector<std::string> skipped;  // reasons for pieces left out

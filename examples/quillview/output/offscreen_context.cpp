@@ -2,58 +2,13 @@
 #include "output/offscreen_context.h"
 
 #include <EGL/eglext.h>
-#include <GL/glext.h>
-
-#include <algorithm>
-#include <type_traits>
 
 namespace quillview {
-
-namespace {
-
-// The framebuffer functions (OpenGL 3.0), as the context's driver gives them.
-struct FramebufferApi {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC renderbufferStorageMultisample = nullptr;
-    PFNGLGETRENDERBUFFERPARAMETERIVPROC getRenderbufferParameteriv = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
-
-    bool Load()
-    {
-        const auto get = [](auto* f, const char* name) {
-            *f = reinterpret_cast<std::remove_pointer_t<decltype(f)>>(eglGetProcAddress(name));
-            return *f != nullptr;
-        };
-        return get(&genFramebuffers, "glGenFramebuffers") &&
-               get(&deleteFramebuffers, "glDeleteFramebuffers") &&
-               get(&bindFramebuffer, "glBindFramebuffer") &&
-               get(&genRenderbuffers, "glGenRenderbuffers") &&
-               get(&deleteRenderbuffers, "glDeleteRenderbuffers") &&
-               get(&bindRenderbuffer, "glBindRenderbuffer") &&
-               get(&renderbufferStorageMultisample, "glRenderbufferStorageMultisample") &&
-               get(&getRenderbufferParameteriv, "glGetRenderbufferParameteriv") &&
-               get(&framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
-               get(&checkFramebufferStatus, "glCheckFramebufferStatus") &&
-               get(&blitFramebuffer, "glBlitFramebuffer");
-    }
-};
-
-FramebufferApi g_fb;
-
-}  // namespace
 
 OffscreenContext::~OffscreenContext()
 {
     if (display_ == EGL_NO_DISPLAY) return;
-    if (framebuffer_ != 0) g_fb.deleteFramebuffers(1, &framebuffer_);
-    if (colorbuffer_ != 0) g_fb.deleteRenderbuffers(1, &colorbuffer_);
+    if (context_ != EGL_NO_CONTEXT && eglGetCurrentContext() == context_) samples_.Release();
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
     if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
@@ -115,58 +70,8 @@ bool OffscreenContext::Create(int width, int height, std::string* error)
                  std::to_string(height) + " EGL pbuffer context";
         return false;
     }
-    width_ = width;
-    height_ = height;
-    if (!Multisample()) {
-        // Drawn as before, one sample a pixel, into the pbuffer.
-        if (framebuffer_ != 0) g_fb.deleteFramebuffers(1, &framebuffer_);
-        if (colorbuffer_ != 0) g_fb.deleteRenderbuffers(1, &colorbuffer_);
-        framebuffer_ = colorbuffer_ = 0;
-        samples_ = 1;
-        if (g_fb.bindFramebuffer != nullptr) g_fb.bindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_MULTISAMPLE);
-        while (glGetError() != GL_NO_ERROR) {
-        }
-    }
+    samples_.Begin(eglGetProcAddress, width, height);
     return true;
-}
-
-bool OffscreenContext::Multisample()
-{
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    if (!g_fb.Load()) return false;
-    GLint maxSamples = 0, maxSize = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
-    if (maxSamples < 2 || width_ > maxSize || height_ > maxSize) return false;
-    const GLint asked = std::min<GLint>(kSamples, maxSamples);
-    g_fb.genRenderbuffers(1, &colorbuffer_);
-    g_fb.bindRenderbuffer(GL_RENDERBUFFER, colorbuffer_);
-    g_fb.renderbufferStorageMultisample(GL_RENDERBUFFER, asked, GL_RGBA8, width_, height_);
-    GLint got = 0;
-    g_fb.getRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
-    g_fb.genFramebuffers(1, &framebuffer_);
-    g_fb.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    g_fb.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                 colorbuffer_);
-    // GL_OUT_OF_MEMORY when the samples do not fit.
-    if (glGetError() != GL_NO_ERROR || got < 2 ||
-        g_fb.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        return false;
-    samples_ = got;
-    glEnable(GL_MULTISAMPLE);
-    return true;
-}
-
-void OffscreenContext::Resolve()
-{
-    if (framebuffer_ == 0) return;
-    g_fb.bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    g_fb.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    g_fb.blitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                         GL_NEAREST);
-    g_fb.bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace quillview

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // An OpenGL context with no display: Mesa through EGL on the surfaceless
-// platform, compatibility profile, drawing into a pbuffer, through a
-// multisampled framebuffer of the same size where the driver makes one.
+// platform, compatibility profile, drawing into a pbuffer through a
+// multisampled buffer of the same size where the driver makes one.
 #pragma once
 
 #include <EGL/egl.h>
-#include <GL/gl.h>
 
 #include <string>
+
+#include "output/multisample.h"
 
 namespace quillview {
 
@@ -19,32 +20,24 @@ public:
     OffscreenContext& operator=(const OffscreenContext&) = delete;
 
     // Creates a width x height pbuffer and makes the context current. False
-    // with the reason in *error. Drawing then goes to a framebuffer of
-    // kSamples samples a pixel (fewer if the driver offers fewer) with
-    // GL_MULTISAMPLE on, at the pbuffer's size: the viewport, and so the
-    // pixel size the library's arcs are divided by, is the image's. Where
-    // the driver makes no multisampled framebuffer of that size it draws
-    // into the pbuffer, one sample a pixel.
+    // with the reason in *error. Drawing then goes to a multisampled buffer
+    // of the pbuffer's size (MultisampleBuffer: the viewport, and so the
+    // pixel size the library divides arcs by, is the image's), or, where
+    // the driver makes none, into the pbuffer at one sample a pixel.
     bool Create(int width, int height, std::string* error);
 
-    // Averages the samples into the pbuffer (glBlitFramebuffer), which is
-    // then bound for reading and drawing. Nothing to do with one sample.
-    void Resolve();
+    // Averages the samples into the pbuffer, which is then bound for
+    // reading: call it once everything is drawn, before reading pixels.
+    void Resolve() { samples_.Resolve(); }
 
     // Samples a pixel of what is drawn: 1 without multisampling.
-    int Samples() const { return samples_; }
-
-    static constexpr int kSamples = 8;
+    int Samples() const { return samples_.Samples(); }
 
 private:
-    bool Multisample();
-
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLContext context_ = EGL_NO_CONTEXT;
     EGLSurface surface_ = EGL_NO_SURFACE;
-    int width_ = 0, height_ = 0;
-    int samples_ = 1;
-    GLuint framebuffer_ = 0, colorbuffer_ = 0;
+    MultisampleBuffer samples_;
 };
 
 }  // namespace quillview

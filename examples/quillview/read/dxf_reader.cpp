@@ -19,6 +19,7 @@
 #include "entities/colors.h"
 #include "entities/curves.h"
 #include "entities/faces.h"
+#include "entities/line_weights.h"
 #include "entities/hatch.h"
 #include "entities/mtext.h"
 #include "entities/polylines.h"
@@ -91,6 +92,7 @@ struct Record {
     std::array<bool, 3> tableAxis{false, false, false};
     point tableAt{0.0, 0.0, 0.0};
     int aci = 256, rgb = -1;
+    int weight = kWeightByLayer;  // group 370 (an ACAD_TABLE's own, not its cells')
     // LWPOLYLINE, POLYLINE and VERTEX: the widths, 43 the constant one and
     // 40/41 the start and end (an LWPOLYLINE's after each vertex's 10, NaN
     // where one is not given).
@@ -121,6 +123,7 @@ struct Record {
         tableAt = point{0.0, 0.0, 0.0};
         aci = 256;
         rgb = -1;
+        weight = kWeightByLayer;
         widths = entry == "LWPOLYLINE" || entry == "POLYLINE" || entry == "VERTEX";
         width43 = width40 = width41 = 0.0;
         has40 = has41 = false;
@@ -206,6 +209,9 @@ struct Record {
             hasZ = true;
             break;
         case 67: paper = IntValue(value, 0) == 1; break;
+        case 370:
+            if (!tableData) weight = EntityWeight(IntValue(value, kWeightByLayer));
+            break;
         case 70: flags = IntValue(value, 0); break;
         case 71:
         case 72:
@@ -242,11 +248,13 @@ public:
     // A LAYER table entry came after a model-space entity was expanded
     // without it.
     bool LateLayers() const { return lateLayers_; }
+    const LineWeights& Weights() const { return weightHeader_.weights(); }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
     void processCodeValuePair(unsigned int code, const std::string& value) override
     {
+        if (section_ == Section::kOther) weightHeader_.Pair(code, value);
         if (code == 0) {
             Ended(*current_);
             std::swap(previous_, current_);
@@ -289,6 +297,7 @@ public:
     {
         LayerStyle style = LayerColor(attributes.getColor(), attributes.getColor24(), data.flags);
         style.off = style.off || data.off;
+        style.weight = LayerWeight(attributes.getWidth());
         source_->layerTable[names_.Decode(data.name)] = style;
         if (expandedBeforeTables_) lateLayers_ = true;
     }
@@ -626,6 +635,7 @@ private:
         e->type = previous_->name;
         e->layer = LayerOf(attributes.getLayer());
         e->color = EntityColor(attributes.getColor(), attributes.getColor24());
+        e->weight = EntityWeight(attributes.getWidth());
         return true;
     }
 
@@ -699,6 +709,7 @@ private:
         e.type = r.name;
         e.layer = LayerOf(r.layer);
         e.color = EntityColor(r.aci, r.rgb);
+        e.weight = r.weight;
         InsertRef ref;
         if (!OcsToWorld(r.extrusion, &ref.ocs)) {
             e.skipped.push_back("ACAD_TABLE with an extrusion direction of length 0 or not finite");
@@ -748,6 +759,7 @@ private:
         e.type = r.name;
         e.layer = LayerOf(r.layer);
         e.color = EntityColor(g.g62, g.g420);
+        e.weight = r.weight;
         Affine ocs;
         if (!OcsToWorld(r.extrusion, &ocs)) {
             e.skipped.push_back("ATTDEF with an extrusion direction of length 0 or not finite");
@@ -819,6 +831,7 @@ private:
     bool fillMode_ = true;  // $FILLMODE: SOLID, TRACE and wide polylines filled
     HatchEntities hatches_;
     NameDecoder names_;
+    LineWeightHeader weightHeader_;
     std::string lastLayer_;
     int lastLayerId_ = 0;
 };
@@ -859,6 +872,7 @@ bool ReadOnce(const std::string& path, Drawing* drawing, std::string* error,
             return Refused(path, drawing);
         }
         reader.Finish();
+        drawing->lineWeights = reader.Weights();
         if (reader.LateLayers()) {
             *late = true;
             *table = std::move(source.layerTable);

@@ -8,6 +8,7 @@
 
 #include "chain/chaining.h"
 #include "cli/step.h"
+#include "entities/line_weights.h"
 
 namespace quillview {
 
@@ -46,6 +47,9 @@ bool Scene::Build(Drawing& drawing, double chainTolerance, std::string* error)
     };
     for (Layer& layer : drawing.layers) {
         EnterStep("chaining the drawing");
+        // The weights as drawn: chained by and drawn at (one pixel for all
+        // when the drawing does not show weights).
+        for (Element& e : layer.elements) e.weight = ShownWeight(e.weight, drawing.lineWeights);
         const std::vector<std::vector<std::size_t>> chains =
             ChainElements(layer.elements, chainTolerance);
         EnterStep("building the scene");
@@ -76,6 +80,7 @@ bool Scene::Build(Drawing& drawing, double chainTolerance, std::string* error)
                     line->m_ptEnd = e.end;
                     line->m_bGroupColor = 1;
                     line->m_color = e.color;
+                    line->m_fWidth = WeightPixels(e.weight, drawing.lineWeights);
                     member = line;
                 } else {
                     CArc* arc = Create<CArc>(api_.arcClass);
@@ -87,6 +92,7 @@ bool Scene::Build(Drawing& drawing, double chainTolerance, std::string* error)
                     arc->m_dRadius = e.radius;
                     arc->m_cArcDir = e.ccw ? 3 : 2;
                     arc->m_color = e.color;
+                    arc->m_fWidth = WeightPixels(e.weight, drawing.lineWeights);
                     api_.arcGetAngle(arc);
                     member = arc;
                 }
