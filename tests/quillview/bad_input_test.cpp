@@ -149,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                 false, "binary DXF is not supported", 0},
         BadCase{"NoSection", "0\nLINE\n8\nA\n0\nEOF\n", false, "does not begin with a SECTION", 1},
         BadCase{"Truncated", Truncated(), false, "truncated DXF", 0},
-        BadCase{"NoEofMarker", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n", false, "no EOF marker", 6},
+        // Without its entities (a file that ends without EOF after them is
+        // drawn as partial: partial_input_test.cpp).
+        BadCase{"NoEofMarker", "0\nSECTION\n2\nTABLES\n0\nENDSEC\n", false, "no EOF marker", 6},
         BadCase{"ValueMissing", "0\nSECTION\n2\nENTITIES\n10\n", false,
                 "group code without a value", 5},
         BadCase{"BadGroupCode", "0\nSECTION\n2\nENTITIES\nten\n0\n", false, "expected a group code",
@@ -179,14 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
                 Dxf().Raw("0\nLINE\n8\nA\n420\n2147483648\n10\n0\n20\n0\n11\n1\n21\n1\n").Text(),
                 false, "integer 2147483648 out of range for group code 420", 0},
         // dxflib reads 1022 characters a line; a longer one it reads as two.
+        // A number that long it would misread (text is cut instead:
+        // partial_input_test.cpp).
         BadCase{"LineTooLong",
-                Dxf().Raw("999\n" + std::string(1023, 'c') + "\n").Line("A", 0, 0, 1, 1).Text(),
+                Dxf().Raw("10\n" + std::string(1023, '1') + "\n").Line("A", 0, 0, 1, 1).Text(),
                 false, "line longer than 1022 characters", 0},
         BadCase{"LineTooLongWithItsCarriageReturn",
-                Dxf().Raw("999\n" + std::string(1022, 'c') + "\r\n").Line("A", 0, 0, 1, 1).Text(),
+                Dxf().Raw("10\n" + std::string(1022, '1') + "\r\n").Line("A", 0, 0, 1, 1).Text(),
                 false, "line longer than 1022 characters", 0},
         BadCase{"LongLineAcrossPieces",
-                Dxf().Raw("999\n" + std::string(3000000, '9') + "\n").Line("A", 0, 0, 1, 1).Text(),
+                Dxf().Raw("10\n" + std::string(3000000, '9') + "\n").Line("A", 0, 0, 1, 1).Text(),
                 false, "line longer than 1022 characters", 0},
         BadCase{"BadValueFarIntoTheFile", ManyLinesThenBadX(nullptr), false, "malformed number",
                 LineOfManyLinesThenBadX()},
@@ -207,8 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
                 false, "no view can be formed", 0},
         BadCase{"LineFromTheLowestDouble", Dxf().Line("A", -1.7976931348623157e308, 0, 0, 0).Text(),
                 false, "no view can be formed", 0},
-        BadCase{"TooFarFromOriginForItsSize", Dxf().Line("A", 1e9, 1e9, 1e9 + 1, 1e9 + 1).Text(),
-                false, "no view can be formed", 0}),
+        // Far from the origin a drawing is drawn about a local origin of
+        // its own (render_test.cpp, far_drawing_test.cpp), unless its own
+        // extent is beyond single precision.
+        BadCase{"ExtentBeyondSinglePrecisionFarFromTheOrigin",
+                Dxf().Line("A", 1e300, 0, 1e300 + 1e290, 1).Text(), false, "no view can be formed",
+                0}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 // Irregularities that real writers produce and dxflib reads correctly pass

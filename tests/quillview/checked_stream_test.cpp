@@ -56,6 +56,35 @@ TEST(CheckedStream, HandsOverExactlyTheFileSmallOrLarge)
     }
 }
 
+// A text value longer than the library reads as one line is handed on cut
+// to its first 1022 bytes (no '\r'), the rest of the file as it is, small
+// files (then handed on as large ones are) and large ones alike, with the
+// line named in the notes.
+TEST(CheckedStream, HandsOnLongTextCut)
+{
+    for (int comments : {0, 2000}) {
+        const std::string path = TempFile("cut");
+        const std::string head = "0\nSECTION\n2\nENTITIES\n0\nMTEXT\n8\nA\n1\n";
+        const std::string tail = "\n0\nENDSEC\n0\nEOF\n";
+        std::string pad;
+        for (int i = 0; i < comments; ++i) pad += "999\n" + std::string(900, 'p') + "\n";
+        const std::string value = std::string(1022, 'v') + std::string(5000, 'w');
+        std::ofstream(path, std::ios::binary) << pad + head + value + "\r" + tail;
+        quillview::CheckedDxfStream stream;
+        std::string error;
+        ASSERT_TRUE(stream.Open(path, &error)) << error;
+        EXPECT_EQ(Slurp(stream.path()), pad + head + std::string(1022, 'v') + tail) << comments;
+        ASSERT_TRUE(stream.Finish(&error)) << comments << ": " << error;
+        ASSERT_EQ(stream.notes().warnings.size(), 1u) << comments;
+        EXPECT_EQ(stream.notes().warnings[0],
+                  path + ": line " + std::to_string(2 * comments + 10) +
+                      ": a text value of 6023 characters (group code 1) cut to its first 1022, "
+                      "as many as the DXF library reads as one line");
+        EXPECT_EQ(stream.notes().partial, "");
+        std::remove(path.c_str());
+    }
+}
+
 TEST(CheckedStream, SmallFileWrittenToWhileReadIsRefused)
 {
     const std::string path = TempFile("changed");
@@ -207,7 +236,7 @@ TEST(CheckedStream, LineFormsAtTheirLimits)
         {"11", "0." + std::string(1020, '0'), true},
         {"11", "0." + std::string(1021, '0'), false},  // the number's line is too long
         {"1", std::string(1022, 'x'), true},
-        {"1", std::string(1023, 'x'), false},  // a text value too
+        {"1", std::string(1023, 'x'), true},  // a text value: cut
         {"1071", "7", true},
         {"1072", "7", false},
         {"01071", "7", true},

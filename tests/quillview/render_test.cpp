@@ -178,10 +178,12 @@ std::string LineAt(double x1, double y1, double x2, double y2, double z1 = 0.0, 
 
 // Drawings small for their place or far from the origin, in a 64 x 48
 // image. OpenGL takes vertices in single precision, which resolves about
-// |x| * 1.2e-7: a drawing smaller than that is refused with that reason; a
-// larger one too small to fill the image at that resolution is drawn about
-// the image centre, as many pixels across as it has steps, with a warning;
-// coordinates beyond single-precision range are refused as so large.
+// |x| * 1.2e-7: a drawing too small for that at its place is drawn about a
+// local origin of its own, filling the image like any other; one smaller
+// than the smallest normal float is refused with that reason, and one just
+// above it is drawn about the image centre, as many pixels across as it has
+// steps, with a warning. An extent beyond single-precision range is
+// refused as so large.
 struct SmallCase {
     const char* name;
     std::string drawing;
@@ -239,24 +241,17 @@ TEST_P(SmallOrFarDrawing, DrawnAboutItsCentreOrRefusedWithTheReason)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmallOrFarDrawing,
     ::testing::Values(
-        SmallCase{"TinyNearOne", LineAt(1, 1, 1 + 1e-15, 1), 2,
-                  "the drawing is too small for its distance from the origin: 1.11e-15 units "
-                  "across at coordinates up to 1, where the single precision in which OpenGL "
-                  "takes vertices resolves 1.192e-07, so no view can be formed",
-                  0},
-        SmallCase{"TinyNearAMillion", LineAt(1e6, 1e6, 1e6 + 1e-9, 1e6), 2,
-                  "too small for its distance from the origin", 0},
-        SmallCase{"UnitNearABillion", LineAt(1e9, 1e9, 1e9 + 1, 1e9 + 1), 2,
-                  "too small for its distance from the origin", 0},
+        // Drawn about a local origin (once refused as too small for their
+        // distance from the origin): 64 / 1.05 pixels across, or 48 / 1.05
+        // in y for the square.
+        SmallCase{"TinyNearOne", LineAt(1, 1, 1 + 1e-15, 1), 0, "", 61},
+        SmallCase{"TinyNearAMillion", LineAt(1e6, 1e6, 1e6 + 1e-9, 1e6), 0, "", 61},
+        SmallCase{"UnitNearABillion", LineAt(1e9, 1e9, 1e9 + 1, 1e9 + 1), 0, "", 46},
         SmallCase{"TinyNearZero", LineAt(0, 0, 1e-40, 0), 2,
                   "the drawing is too small for single precision", 0},
-        // 2000 units at 1e9, where a float step is 64 and the finest pixel
-        // 1e9 * 2^-23 = 119.2 units.
-        SmallCase{"ThousandsNearABillion", LineAt(1e9, 1e9, 1e9 + 2000, 1e9 + 1000), 0,
-                  "the drawing is 2000 units across at coordinates up to 1e+09, too small for "
-                  "single precision to fill the image; drawn at 119.2 units a pixel, 16 pixels "
-                  "across",
-                  16},
+        // 2000 units at 1e9, where a float step is 64 (once drawn 16 pixels
+        // across with a warning).
+        SmallCase{"ThousandsNearABillion", LineAt(1e9, 1e9, 1e9 + 2000, 1e9 + 1000), 0, "", 61},
         SmallCase{"JustAboveTheSmallestNormalFloat", LineAt(1e-37, 0, 2e-37, 0), 0,
                   "drawn at 1.175e-38 units a pixel, 8 pixels across", 8},
         // Seen from above a line along z is a point: it gets the view a
@@ -265,7 +260,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Far along z the depth range still holds it (at 3e7 a float step
         // is 2): fitted as any drawing, 64 / 1.05 pixels across.
         SmallCase{"FarAlongZ", LineAt(0, 0, 1e5, 5e4, 3e7, 3e7), 0, "", 61},
-        SmallCase{"HugeCoordinates", LineAt(2e38, 0, 3e38, 1), 2,
+        // Beyond single-precision range, its extent within it (once
+        // refused).
+        SmallCase{"HugeCoordinates", LineAt(2e38, 0, 3e38, 1), 0, "", 61},
+        SmallCase{"HugeExtent", LineAt(-2e38, 0, 2e38, 1), 2,
                   "coordinates so large that no view can be formed (beyond the range of the "
                   "single precision in which OpenGL takes vertices)",
                   0},

@@ -98,7 +98,8 @@ int RunRender(const Options& options)
     EnterStep("rendering");
     View view;
     std::string warning;
-    if (!FitView(session.extent, options.width, options.height, &view, &error, &warning)) {
+    if (!FitView(session.drawn, session.scene->origin, options.width, options.height, &view, &error,
+                 &warning)) {
         Fail(session.drawing.file + ": " + error);
         return kExitRefused;
     }
@@ -107,9 +108,9 @@ int RunRender(const Options& options)
         std::fprintf(stderr, "quillview: warning: %s: %s\n", session.drawing.file.c_str(),
                      warning.c_str());
     }
-    if (options.hasCenter) {
-        view.cx = options.centerX;
-        view.cy = options.centerY;
+    if (options.hasCenter) {  // in the drawing's coordinates
+        view.cx = options.centerX - view.ox;
+        view.cy = options.centerY - view.oy;
     }
     if (!ZoomView(&view, options.zoom, &error)) {
         Fail(error);

@@ -29,6 +29,23 @@ double NowMs()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+
+// How far show's wheel may zoom into a drawing before single precision no
+// longer resolves a pixel: 31 steps of the wheel.
+constexpr double kShowZoomReach = 1024.0;
+
+// render draws at its --zoom, show at any zoom the wheel reaches; convert
+// draws nothing and writes the drawing's own numbers.
+point SceneOrigin(const Options& options, const Extent& drawn)
+{
+    if (options.command == "convert") return point{0.0, 0.0, 0.0};
+    const double zoom = options.command == "show" ? kShowZoomReach : options.zoom;
+    return LocalOrigin(drawn, options.width, options.height, zoom);
+}
+
+}  // namespace
+
 Session::~Session() { Close(); }
 
 void Session::Close()
@@ -65,7 +82,9 @@ bool Session::Open(const Options& options, std::string* error)
     const Extent& e = extent;
     const double size = e.empty ? 0.0 : std::max(e.xmax - e.xmin, e.ymax - e.ymin);
     chainTolerance = ChainTolerance(std::isfinite(size) ? size : 0.0);
+    drawn = DrawnExtent(drawing);
     scene = std::make_unique<Scene>(api);
+    scene->origin = SceneOrigin(options, drawn);
     const bool built = scene->Build(drawing, chainTolerance, error);
     ThrowIfAllocationFailed();
     if (!built) return false;

@@ -31,6 +31,9 @@ public:
     // its extent is kept here.
     Drawing drawing;
     Extent extent;
+    // What render and show fit their view to: all that is drawn (the lines
+    // and arcs of `extent`, the fills and the dots).
+    Extent drawn;
     std::unique_ptr<Scene> scene;  // deleted before the module is unloaded
     double readMs = 0.0, buildMs = 0.0;
     double chainTolerance = 0.0;

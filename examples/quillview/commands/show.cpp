@@ -46,8 +46,9 @@ struct WindowState {
 
 WindowState* g_state = nullptr;
 
-// The world point under window pixel (mx, my), through the module's
-// ScreenToWorld and the current matrices (window y grows downwards).
+// The point under window pixel (mx, my), in the scene's coordinates (the
+// world less its origin), through the module's ScreenToWorld and the
+// current matrices (window y grows downwards).
 point CursorWorld(int mx, int my)
 {
     ApplyView(g_state->view);
@@ -270,7 +271,8 @@ int RunShow(const Options& options)
     state.session = &session;
     state.options = &options;
     std::string warning;
-    if (!FitView(session.extent, options.width, options.height, &state.view, &error, &warning)) {
+    if (!FitView(session.drawn, session.scene->origin, options.width, options.height, &state.view,
+                 &error, &warning)) {
         std::fprintf(stderr, "quillview: %s: %s\n", session.drawing.file.c_str(), error.c_str());
         return kExitRefused;
     }

@@ -96,6 +96,9 @@ struct Drawing {
     // references that came before their block, and what follows them); the
     // others were expanded as they arrived.
     std::size_t heldModel = 0;
+    // Why the file holds only part of the drawing (it ends without its EOF
+    // marker); empty when it is whole.
+    std::string partial;
 
     int UnsupportedCount() const;
     int DegenerateCount() const;

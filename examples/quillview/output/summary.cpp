@@ -67,6 +67,19 @@ std::string Point(const point& p)
     return "(" + Num(p.x) + ", " + Num(p.y) + ", " + Num(p.z) + ")";
 }
 
+// The module's box of a scene's objects in the drawing's coordinates (the
+// scene's origin added back); an empty box stays empty.
+EncircleBox InDrawing(const Scene& scene, EncircleBox box)
+{
+    if (!scene.HasOrigin()) return box;
+    if (!(box.xmin <= box.xmax) || !(box.ymin <= box.ymax)) return box;
+    box.xmin += scene.origin.x;
+    box.xmax += scene.origin.x;
+    box.ymin += scene.origin.y;
+    box.ymax += scene.origin.y;
+    return box;
+}
+
 }  // namespace
 
 std::string SkippedLine(const Drawing& drawing)
@@ -115,6 +128,9 @@ Summary Summarize(const Drawing& drawing, Scene& scene, const ModuleApi& api,
     s.inserts = drawing.inserts;
     s.hidden = drawing.hidden;
     s.paperSpace = drawing.paperSpace;
+    if (!drawing.partial.empty()) s.partial.push_back(drawing.partial);
+    if (drawing.limitReached)
+        s.partial.push_back("the drawing expands beyond the element limit, the rest counted");
     for (std::size_t i = 0; i < scene.layers.size(); ++i) {
         LayerObjects& l = scene.layers[i];
         LayerSummary ls;
@@ -129,6 +145,9 @@ Summary Summarize(const Drawing& drawing, Scene& scene, const ModuleApi& api,
                                   : *api.compositeGetBox(l.composite);
         api.compositeGetFirstPt(l.composite, &ls.first);
         api.compositeGetEndPt(l.composite, &ls.end);
+        if (boxes == nullptr) ls.box = InDrawing(scene, ls.box);
+        ls.first = scene.World(ls.first);
+        ls.end = scene.World(ls.end);
         s.layers.push_back(ls);
     }
     return s;
@@ -152,6 +171,7 @@ void PrintText(const Summary& s, std::FILE* out)
     std::fprintf(out, "contents  %zu layers, %d groups, %d lines, %d arcs\n", s.layers.size(),
                  groups, lines, arcs);
     std::fprintf(out, "%s\n", s.skippedLine.c_str());
+    for (const std::string& why : s.partial) std::fprintf(out, "partial   %s\n", why.c_str());
     std::fprintf(out, "blocks    %d copies drawn\n", s.inserts);
     std::fprintf(out, "hidden    %d on layers that are off or frozen, %d in paper space\n",
                  s.hidden, s.paperSpace);
@@ -225,6 +245,14 @@ void PrintJson(const Summary& s, std::FILE* out)
          ", \"characters\": " + std::to_string(s.text.characters) +
          ", \"strokes\": " + std::to_string(s.text.strokes) +
          ", \"missing\": " + std::to_string(s.text.missing) + "}";
+    // Only a partial drawing has the key: a whole one's summary is as it
+    // always was.
+    if (!s.partial.empty()) {
+        j += ", \"partial\": [";
+        for (std::size_t i = 0; i < s.partial.size(); ++i)
+            j += (i > 0 ? ", " : "") + JsonString(s.partial[i]);
+        j += "]";
+    }
     j += ", \"fills\": " + std::to_string(s.fills);
     if (s.written.format.empty()) {
         j += ", \"image\": " + JsonString(s.image) + ", \"width\": " + std::to_string(s.width) +

@@ -46,6 +46,13 @@ constexpr bool IsIntCode(long c)
            (c >= 440 && c <= 459) || (c >= 1060 && c <= 1071);
 }
 
+// Codes whose value is text (a name, a string, a handle, a comment): any
+// code that is neither a number nor an entry's name (0).
+constexpr bool IsStringCode(long c) { return c != 0 && !IsRealCode(c) && !IsIntCode(c); }
+
+// At most this many lines cut are named one by one; the rest are counted.
+constexpr int kCutsNamed = 10;
+
 // 64-bit integers (160-169); every other integer the library reads into an
 // int.
 constexpr bool Is64BitCode(long c) { return c >= 160 && c <= 169; }
@@ -232,6 +239,44 @@ public:
 
     const std::string& error() const { return error_; }
     bool done() const { return sawEof_; }
+    // After End(): why a file that passed is partial (it ends without its
+    // EOF marker), or empty.
+    const std::string& partial() const { return partial_; }
+    // The warnings of lines cut, one a line.
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+    // After a Line that passed: the line is a text value longer than the
+    // library reads, and only its first *keep bytes are to be handed on.
+    bool cut(std::size_t* keep) const
+    {
+        *keep = cutKeep_;
+        return cutPending_;
+    }
+    // Could the line now being read be cut, if it is too long?
+    bool Cuttable() const
+    {
+        return sawPair_ && blankCodeLine_ == 0 && expectValue_ && !expectSectionName_ &&
+               IsStringCode(code_);
+    }
+    // The line cut has ended; it was `length` bytes long, its '\r' counted.
+    void CutDone(std::size_t length)
+    {
+        cutPending_ = false;
+        ++cuts_;
+        if (cuts_ <= kCutsNamed)
+            warnings_.push_back(path_ + ": line " + std::to_string(cutLineNo_) +
+                                ": a text value of " + std::to_string(length) +
+                                " characters (group code " + std::to_string(cutCode_) +
+                                ") cut to its first " + std::to_string(cutKeep_) +
+                                ", as many as the DXF library reads as one line");
+    }
+    // Once the file is read: how many more were cut than were named.
+    void CutsCounted()
+    {
+        if (cuts_ > kCutsNamed)
+            warnings_.push_back(path_ + ": " + std::to_string(cuts_ - kCutsNamed) +
+                                " more text values cut the same way");
+    }
 
     // The start of the file, before its lines.
     bool Start(const char* p, std::size_t n)
@@ -254,13 +299,44 @@ public:
         return FullLine(line);
     }
 
+    // A file without its EOF marker passes when nothing it holds can be
+    // cut: its entities were reached and it ends outside any section, or
+    // inside the ENTITIES section (or a later one that is not HEADER,
+    // CLASSES, TABLES or BLOCKS) right after a group 0, the start of an
+    // entry. The library hands on an entity when the next one starts, so
+    // every entity before that group 0 is whole and the one it starts has
+    // nothing yet. One that ends anywhere else is refused: within an
+    // entity (its last groups may be missing), within the sections that
+    // style and define what is drawn, or before its entities.
     bool End()
     {
         if (lineNo_ == 0) return Fail(0, "empty file, not a DXF drawing");
         if (expectValue_) return Fail(codeLineNo_, "truncated DXF: group code without a value");
         if (sawEof_) return true;
-        if (inSection_) return Fail(lineNo_, "truncated DXF: the file ends inside a section");
-        return Fail(lineNo_, "truncated DXF: no EOF marker");
+        if (!sawEntities_) {
+            if (inSection_) return Fail(lineNo_, "truncated DXF: the file ends inside a section");
+            return Fail(lineNo_, "truncated DXF: no EOF marker");
+        }
+        if (!inSection_) {
+            partial_ = "the file ends without its EOF marker, after the ENDSEC of its " +
+                       endedSection_ + " section (line " + std::to_string(lastCodeLineNo_ + 1) +
+                       ")";
+            return true;
+        }
+        if (section_ == "HEADER" || section_ == "CLASSES" || section_ == "TABLES" ||
+            section_ == "BLOCKS")
+            return Fail(lineNo_, "truncated DXF: the file ends inside the " + section_ +
+                                     " section, without its EOF marker");
+        const bool sectionBegun = lastCode_ == 2 && entity_ == "SECTION";
+        if (lastCode_ != 0 && !sectionBegun)
+            return Fail(lineNo_, "truncated DXF: the file ends inside " +
+                                     Shown(Text{entity_.data(), entity_.size()}) + " of line " +
+                                     std::to_string(entryLineNo_) +
+                                     " (its last groups may be missing), without its EOF marker");
+        partial_ = "the file ends without its EOF marker, inside its " + section_ +
+                   " section after the last whole entry (line " +
+                   std::to_string(lastCodeLineNo_ + 1) + ")";
+        return true;
     }
 
     bool Fail(long line, const std::string& why)
@@ -280,6 +356,22 @@ private:
         // A '\r' before the '\n' takes its place in the library's buffer.
         if (line.n > kLongestLine) {
             if (!sawPair_) return Fail(lineNo_, "not a DXF file (no group code at the start)");
+            // Text the library would read as two lines is handed on cut to
+            // what it reads as one; a longer code or number it would
+            // misread.
+            if (Cuttable()) {
+                std::size_t keep = kLongestLine;
+                // Not within a UTF-8 sequence.
+                for (int back = 0; back < 3 && keep > 0 &&
+                                   (static_cast<unsigned char>(line.p[keep]) & 0xC0) == 0x80;
+                     ++back)
+                    --keep;
+                cutPending_ = true;
+                cutKeep_ = keep;
+                cutLineNo_ = lineNo_;
+                cutCode_ = code_;
+                return Value(Text{line.p, keep});
+            }
             return Fail(lineNo_, "line longer than " + std::to_string(kLongestLine) +
                                      " characters, more than the DXF library reads as one line");
         }
@@ -316,6 +408,8 @@ private:
         }
         ++lineNo_;
         expectValue_ = false;
+        lastCode_ = code_;
+        lastCodeLineNo_ = codeLineNo_;
         return true;
     }
 
@@ -340,6 +434,8 @@ private:
         expectValue_ = false;
         const Text v = Trim(value);
         const long code = code_;
+        lastCode_ = code;
+        lastCodeLineNo_ = codeLineNo_;
         if (!sawPair_ && code != 999 && !(code == 0 && v == "SECTION"))
             return Fail(codeLineNo_, "not a DXF file (it does not begin with a SECTION)");
         sawPair_ = true;
@@ -362,6 +458,7 @@ private:
 
         if (code == 0) {
             entity_ = v.str();
+            entryLineNo_ = codeLineNo_;
             if (v == "SECTION") {
                 if (inSection_) return Fail(codeLineNo_, "SECTION inside a section without ENDSEC");
                 inSection_ = true;
@@ -372,6 +469,7 @@ private:
                 // Outside a section it ends nothing, and the library reads
                 // it so: older writers of the library put one after the
                 // header's last variable.
+                if (inSection_) endedSection_ = section_;
                 inSection_ = false;
             } else if (v == "EOF") {
                 if (inSection_) return Fail(codeLineNo_, "truncated DXF: EOF inside a section");
@@ -381,6 +479,9 @@ private:
             }
         } else if (expectSectionName_ && code != 2) {
             return Fail(codeLineNo_, "SECTION without a name");
+        } else if (expectSectionName_) {
+            section_ = v.str();
+            if (v == "ENTITIES") sawEntities_ = true;
         }
         expectSectionName_ = false;
         return true;
@@ -418,6 +519,18 @@ private:
     bool expectValue_ = false;
     bool sawPair_ = false, inSection_ = false, expectSectionName_ = false, sawEof_ = false;
     std::string entity_;
+    // Where the file stands, for a file that ends without its EOF marker:
+    // the section it is in (or last ended), whether its entities were
+    // reached, the code of the last whole pair and where the entry began.
+    std::string section_, endedSection_, partial_;
+    bool sawEntities_ = false;
+    long lastCode_ = -1, lastCodeLineNo_ = 0, entryLineNo_ = 0;
+    // A line being cut.
+    bool cutPending_ = false;
+    std::size_t cutKeep_ = 0;
+    long cutLineNo_ = 0, cutCode_ = 0;
+    int cuts_ = 0;
+    std::vector<std::string> warnings_;
 };
 
 // The index of the first '\n' in p[i, avail), or avail. Lines are short
@@ -487,16 +600,30 @@ std::string CannotRead(const std::string& path, int err)
 }
 
 // Reads fd to its end (or to the EOF marker) through the checks, writing
-// each checked line to out (unless out is -1, or the reader has gone). False
-// with the message in *error.
+// each checked line to out (unless out is -1, or the reader has gone): a
+// text value too long for the library cut to what it reads. False with the
+// message in *error; what a file that passed holds in *notes.
 bool CheckStream(int fd, int out, const std::string& path, unsigned long long size,
-                 std::string* error)
+                 std::string* error, CheckNotes* notes)
 {
     PairCheck check(path, size);
     // Zeroed, with a word to spare past the longest fill for NextNewline.
     std::vector<char> buf(kChunk + kLongestLine + 2 + sizeof(std::uint64_t));
     std::size_t held = 0;  // bytes at the front of buf not yet a whole line
     bool first = true, passing = out >= 0;
+    // The rest of a line cut: read past, its length counted.
+    bool skipping = false;
+    std::size_t cutLength = 0;
+    const auto pass = [&](const char* p, std::size_t n) {
+        if (passing && n > 0 && !WritePaced(out, p, n)) passing = false;
+    };
+    const auto passCut = [&](const char* p) {
+        std::size_t keep = 0;
+        check.cut(&keep);
+        pass(p, keep);
+        pass("\n", 1);
+        notes->rewritten = true;
+    };
     for (;;) {
         ssize_t r = read(fd, buf.data() + held, kChunk);
         if (r < 0 && errno == EINTR) continue;
@@ -516,22 +643,45 @@ bool CheckStream(int fd, int out, const std::string& path, unsigned long long si
             break;
         }
         const std::size_t avail = held + got;
-        std::size_t lineStart = 0, passed = 0;
+        std::size_t lineStart = 0, passed = 0, flushed = 0;
+        if (skipping) {
+            const std::size_t end = NextNewline(buf.data(), 0, avail);
+            cutLength += end;
+            if (end == avail) {
+                held = 0;
+                continue;
+            }
+            skipping = false;
+            check.CutDone(cutLength);
+            lineStart = passed = flushed = end + 1;
+        }
         bool failed = false;
         while (!failed && !check.done()) {
             const std::size_t end = NextNewline(buf.data(), lineStart, avail);
             if (end == avail) break;
             failed = !check.Line(Text{buf.data() + lineStart, end - lineStart});
+            std::size_t keep = 0;
+            if (!failed && check.cut(&keep)) {
+                pass(buf.data() + flushed, lineStart - flushed);
+                passCut(buf.data() + lineStart);
+                check.CutDone(end - lineStart);
+                flushed = end + 1;
+            }
             lineStart = end + 1;
             if (!failed) passed = lineStart;
         }
-        if (passing && passed > 0 && !WritePaced(out, buf.data(), passed)) passing = false;
+        if (passed > flushed) pass(buf.data() + flushed, passed - flushed);
         if (failed || check.done()) break;
         held = avail - lineStart;
         if (held > kLongestLine) {
-            // Longer than any line that passes, whatever follows.
-            check.Line(Text{buf.data() + lineStart, held});
-            break;
+            // Longer than any line that passes whole, whatever follows: text
+            // is cut, anything else refused.
+            if (!check.Cuttable() || !check.Line(Text{buf.data() + lineStart, held})) break;
+            passCut(buf.data() + lineStart);
+            skipping = true;
+            cutLength = held;
+            held = 0;
+            continue;
         }
         std::memmove(buf.data(), buf.data() + lineStart, held);
     }
@@ -539,17 +689,21 @@ bool CheckStream(int fd, int out, const std::string& path, unsigned long long si
         *error = check.error();
         return false;
     }
-    if (!check.done() && held > 0) {  // the last line has no '\n'
+    if (skipping) check.CutDone(cutLength);  // the last line, cut, had no '\n'
+    if (!check.done() && held > 0) {         // the last line has no '\n'
         if (!check.Line(Text{buf.data(), held})) {
             *error = check.error();
             return false;
         }
-        if (passing) WritePaced(out, buf.data(), held);
+        pass(buf.data(), held);
     }
     if (!check.End()) {
         *error = check.error();
         return false;
     }
+    check.CutsCounted();
+    notes->warnings = check.warnings();
+    notes->partial = check.partial();
     return true;
 }
 
@@ -600,9 +754,18 @@ bool CheckedDxfStream::Open(const std::string& path, std::string* error)
     if (!OpenFile(path, &file_, &size, &opened_, error)) return false;
     if (S_ISREG(opened_.st_mode) && size <= kCheckFirstSize) {
         // Checked whole first; the library then reads the same open file,
-        // and Finish makes sure nobody wrote to it meanwhile.
-        checkedFirst_ = true;
-        return CheckStream(file_, -1, path, size, error);
+        // and Finish makes sure nobody wrote to it meanwhile. A file with
+        // lines to cut is handed on through the check as a large one is.
+        if (!CheckStream(file_, -1, path, size, error, &notes_)) return false;
+        if (!notes_.rewritten) {
+            checkedFirst_ = true;
+            return true;
+        }
+        notes_ = CheckNotes{};
+        if (lseek(file_, 0, SEEK_SET) != 0) {
+            *error = CannotRead(path, errno);
+            return false;
+        }
     }
     int data[2], verdict[2];
     if (pipe2(data, O_CLOEXEC) != 0) {
@@ -636,7 +799,14 @@ bool CheckedDxfStream::Open(const std::string& path, std::string* error)
         std::string message;
         char status = 'x';
         try {
-            status = CheckStream(file_, data[1], path, size, &message) ? 'y' : 'n';
+            CheckNotes notes;
+            status = CheckStream(file_, data[1], path, size, &message, &notes) ? 'y' : 'n';
+            // What a file that passed holds, a line each: W a warning, P
+            // why it is partial.
+            if (status == 'y') {
+                for (const std::string& w : notes.warnings) message += "W" + w + "\n";
+                if (!notes.partial.empty()) message += "P" + notes.partial + "\n";
+            }
         } catch (const std::bad_alloc&) {
             status = 'm';
         } catch (...) {
@@ -676,7 +846,16 @@ bool CheckedDxfStream::Finish(std::string* error)
     }
     waitpid(child_, nullptr, 0);
     child_ = -1;
-    if (!verdict.empty() && verdict[0] == 'y') return true;
+    if (!verdict.empty() && verdict[0] == 'y') {
+        for (std::size_t at = 1; at < verdict.size();) {
+            std::size_t end = verdict.find('\n', at);
+            if (end == std::string::npos) end = verdict.size();
+            if (verdict[at] == 'W') notes_.warnings.push_back(verdict.substr(at + 1, end - at - 1));
+            if (verdict[at] == 'P') notes_.partial = verdict.substr(at + 1, end - at - 1);
+            at = end + 1;
+        }
+        return true;
+    }
     // Out of memory in the check is out of memory in the reading.
     if (!verdict.empty() && verdict[0] == 'm') throw std::bad_alloc();
     *error =
@@ -690,7 +869,8 @@ bool CheckDxf(const std::string& path, std::string* error)
     unsigned long long size = 0;
     struct stat st;
     if (!OpenFile(path, &fd, &size, &st, error)) return false;
-    const bool ok = CheckStream(fd, -1, path, size, error);
+    CheckNotes notes;
+    const bool ok = CheckStream(fd, -1, path, size, error, &notes);
     close(fd);
     return ok;
 }

@@ -14,6 +14,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace quillview {
 
@@ -29,6 +30,15 @@ namespace quillview {
 // library reads it, in this process: for such a file starting the child
 // costs more than the check. The library then reads the same open file, and
 // a file written to meanwhile is refused.
+// What a file that passed holds: text values cut to what the library reads
+// (a line each, in the file's order), and why the drawing is partial (the
+// file ends without its EOF marker at an entry's start).
+struct CheckNotes {
+    std::vector<std::string> warnings;  // "FILE: line N: ... cut ..."
+    std::string partial;                // empty when the file is whole
+    bool rewritten = false;             // the text handed on differs from the file's
+};
+
 class CheckedDxfStream {
 public:
     CheckedDxfStream() = default;
@@ -48,12 +58,16 @@ public:
     // one) in *error; std::bad_alloc when the check ran out of memory.
     bool Finish(std::string* error);
 
+    // After Finish has passed the file: what it found.
+    const CheckNotes& notes() const { return notes_; }
+
 private:
     std::string path_;
     int file_ = -1, read_ = -1, verdict_ = -1;
     pid_t child_ = -1;
     bool checkedFirst_ = false;
     struct stat opened_ = {};
+    CheckNotes notes_;
 };
 
 // The same checks without passing the text on. False with the message in

@@ -849,7 +849,8 @@ bool Refused(const std::string& path, Drawing* drawing)
 // only after entities that it styles.
 bool ReadOnce(const std::string& path, Drawing* drawing, std::string* error,
               const ExpandLimits& limits, const std::map<std::string, LayerStyle, NoCase>* layers,
-              std::map<std::string, LayerStyle, NoCase>* table, bool* late)
+              std::map<std::string, LayerStyle, NoCase>* table, bool* late,
+              std::vector<std::string>* warnings)
 {
     *drawing = Drawing{};
     drawing->file = path;
@@ -871,6 +872,8 @@ bool ReadOnce(const std::string& path, Drawing* drawing, std::string* error,
             *error = path + ": the DXF library could not read it";
             return Refused(path, drawing);
         }
+        *warnings = checked.notes().warnings;
+        drawing->partial = checked.notes().partial;
         reader.Finish();
         drawing->lineWeights = reader.Weights();
         if (reader.LateLayers()) {
@@ -898,8 +901,15 @@ bool ReadDxf(const std::string& path, Drawing* drawing, std::string* error,
 {
     std::map<std::string, LayerStyle, NoCase> table;
     bool late = false;
-    if (!ReadOnce(path, drawing, error, limits, nullptr, &table, &late)) return false;
-    if (late && !ReadOnce(path, drawing, error, limits, &table, &table, &late)) return false;
+    std::vector<std::string> warnings;
+    if (!ReadOnce(path, drawing, error, limits, nullptr, &table, &late, &warnings)) return false;
+    if (late && !ReadOnce(path, drawing, error, limits, &table, &table, &late, &warnings))
+        return false;
+    for (const std::string& w : warnings)
+        std::fprintf(stderr, "quillview: warning: %s\n", w.c_str());
+    if (!drawing->partial.empty())
+        std::fprintf(stderr, "quillview: warning: %s: %s; drawing what it holds\n", path.c_str(),
+                     drawing->partial.c_str());
     if (drawing->limitReached)
         std::fprintf(
             stderr,

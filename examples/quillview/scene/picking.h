@@ -20,6 +20,9 @@ struct Pick {
 };
 
 // The group nearest (x, y) within maxDistance; layer null when none is.
+// (x, y) is in the scene's coordinates, the drawing's less Scene::origin
+// (as the view and the module's ScreenToWorld give them), where the detail
+// of a drawing far from the origin is kept.
 Pick NearestGroup(Scene& scene, double x, double y, double maxDistance);
 
 }  // namespace quillview

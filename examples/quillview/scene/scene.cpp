@@ -76,8 +76,8 @@ bool Scene::Build(Drawing& drawing, double chainTolerance, std::string* error)
                     CLine* line = Create<CLine>(api_.lineClass);
                     if (line == nullptr) return wrongClass("CLine");
                     line->m_nType = quillform::kLineType;
-                    line->m_ptStart = e.start;
-                    line->m_ptEnd = e.end;
+                    line->m_ptStart = Local(e.start);
+                    line->m_ptEnd = Local(e.end);
                     line->m_bGroupColor = 1;
                     line->m_color = e.color;
                     line->m_fWidth = WeightPixels(e.weight, drawing.lineWeights);
@@ -86,9 +86,9 @@ bool Scene::Build(Drawing& drawing, double chainTolerance, std::string* error)
                     CArc* arc = Create<CArc>(api_.arcClass);
                     if (arc == nullptr) return wrongClass("CArc");
                     arc->m_nType = quillform::kArcType;
-                    arc->m_ptStart = e.start;
-                    arc->m_ptEnd = e.end;
-                    arc->m_ptCenter = e.center;
+                    arc->m_ptStart = Local(e.start);
+                    arc->m_ptEnd = Local(e.end);
+                    arc->m_ptCenter = Local(e.center);
                     arc->m_dRadius = e.radius;
                     arc->m_cArcDir = e.ccw ? 3 : 2;
                     arc->m_color = e.color;

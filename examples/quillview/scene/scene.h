@@ -74,6 +74,23 @@ public:
     // glFinish calls.
     std::size_t largestPart = 0;
 
+    // The scene holds the drawing's coordinates less this point (set before
+    // Build; z is always 0), so that a drawing far from the origin for its
+    // size keeps its detail in OpenGL's single precision. Whatever else is
+    // drawn from the drawing (fills, dots) goes through Local; whatever is
+    // reported in the drawing's own coordinates through World. Without an
+    // origin both give p itself, bit for bit (-0 stays -0).
+    point origin{0.0, 0.0, 0.0};
+    bool HasOrigin() const { return origin.x != 0.0 || origin.y != 0.0; }
+    point Local(const point& p) const
+    {
+        return HasOrigin() ? point{p.x - origin.x, p.y - origin.y, p.z} : p;
+    }
+    point World(const point& p) const
+    {
+        return HasOrigin() ? point{p.x + origin.x, p.y + origin.y, p.z} : p;
+    }
+
     std::vector<LayerObjects> layers;
     FillScene fills;  // every layer's, drawn beneath the lines
 
