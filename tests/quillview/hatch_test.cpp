@@ -548,6 +548,20 @@ TEST(HatchReading, HatchInABlockIsCopiedByEachReference)
     EXPECT_EQ(l.elements.size(), 2u * (4 + 4 + 2));
 }
 
+// A writer that leaves out the style, pattern type and line count: the
+// definition lines follow the paths at once.
+TEST(HatchReading, PatternLinesRightAfterThePaths)
+{
+    Groups g;
+    HatchHead(g, "USER", false, 1);
+    LineLoop(g, Square(0, 0, 10));
+    g(53, 0.0)(43, 0.0)(44, 0.5)(45, 0.0)(46, 1.0)(79, 0);
+    const Drawing d = Read("terse", File("", g.str()));
+    ASSERT_EQ(d.layers.size(), 1u);
+    EXPECT_EQ(d.layers[0].elements.size(), 4u + 10u);
+    EXPECT_EQ(d.DegenerateCount(), 0);
+}
+
 TEST(HatchReading, PatternWithoutLinesAndNoLoopsAreCounted)
 {
     Groups g;

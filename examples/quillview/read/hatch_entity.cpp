@@ -58,8 +58,21 @@ void HatchEntities::Groups::Take(unsigned code, const std::string& value)
         inPaths = true;
         return;
     }
-    // The paths end where the hatch's own groups resume.
-    if (code == 75 || code == 76 || code == 78 || code == 98 || code == 450) inPaths = false;
+    // The paths end where the hatch's own groups resume: the style, pattern
+    // and seed groups, none of which a path uses.
+    switch (code) {
+    case 41:
+    case 47:
+    case 52:
+    case 53:
+    case 75:
+    case 76:
+    case 77:
+    case 78:
+    case 98:
+    case 450: inPaths = false; break;
+    default: break;
+    }
     if (inPaths) return PathGroup(code, value);
     switch (code) {
     case 30:
