@@ -180,6 +180,39 @@ TEST_P(FarDrawing, CenterTakesTheFilesCoordinates)
     EXPECT_TRUE(ColorNear(image, kWidth / 2 - 60, fit.Py(cy + u), kGreen, 1));
 }
 
+// A SOLID (a fill, drawn by quillview beneath the lines from the same
+// scene) of 10 x 10 u with a 1 u gap to a second one: both filled where they
+// lie, the gap dark.
+TEST_P(FarDrawing, FillsDrawnWhereTheyLie)
+{
+    const Place& p = GetParam();
+    const double x0 = p.x0, y0 = p.y0, u = p.u;
+    const auto solid = [&](double x, double y) {
+        const auto n = [](double v) { return qvtest::Num(v); };
+        return "0\nSOLID\n8\nPATCH\n10\n" + n(x) + "\n20\n" + n(y) + "\n30\n0\n11\n" +
+               n(x + 10 * u) + "\n21\n" + n(y) + "\n31\n0\n12\n" + n(x) + "\n22\n" + n(y + 10 * u) +
+               "\n32\n0\n13\n" + n(x + 10 * u) + "\n23\n" + n(y + 10 * u) + "\n33\n0\n";
+    };
+    qvtest::WriteFile(file_, Dxf()
+                                 .Layer("PATCH", 5)
+                                 .Line("PATCH", x0, y0, x0 + 40 * u, y0 + 30 * u)
+                                 .Raw(solid(x0 + 5 * u, y0 + 10 * u))
+                                 .Raw(solid(x0 + 16 * u, y0 + 10 * u))
+                                 .Text());
+    Image image;
+    const qvtest::Run run = Render({}, &image);
+    EXPECT_EQ(run.err, "");
+    const qvtest::Fit fit = qvtest::FitFor(x0, y0, x0 + 40 * u, y0 + 30 * u, kWidth, kHeight);
+    for (double fy : {11.0, 15.0, 19.0}) {
+        for (double fx : {6.0, 10.0, 14.0, 17.0, 21.0, 25.0})
+            EXPECT_TRUE(ColorNear(image, fit.Px(x0 + fx * u), fit.Py(y0 + fy * u), kBlue, 0))
+                << fx << ", " << fy;
+        // The 1 u gap (9.5 pixels) between the two, and outside them.
+        EXPECT_EQ(image.At(fit.Px(x0 + 15.5 * u), fit.Py(y0 + fy * u)), 0x000000u) << fy;
+        EXPECT_EQ(image.At(fit.Px(x0 + 28 * u), fit.Py(y0 + fy * u)), 0x000000u) << fy;
+    }
+}
+
 // At the origin (where nothing changes), a georeferenced survey in metres
 // with millimetre detail, far out at negative coordinates, and beyond the
 // range of single precision itself (what single precision could not hold

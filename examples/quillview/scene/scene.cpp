@@ -107,7 +107,7 @@ bool Scene::Build(Drawing& drawing, double chainTolerance, std::string* error)
             }
         }
         std::vector<Element>().swap(layer.elements);
-        for (const Fill& fill : layer.fills) fills.Add(fill);
+        for (const Fill& fill : layer.fills) fills.Add(fill, origin);
         out.fills = static_cast<int>(layer.fills.size());
         std::vector<Fill>().swap(layer.fills);
     }
