@@ -167,7 +167,8 @@ std::string File(const std::string& blocks, const std::string& entities)
     return s;
 }
 
-Drawing Read(const std::string& name, const std::string& text)
+Drawing Read(const std::string& name, const std::string& text,
+             const ExpandLimits& limits = ExpandLimits{})
 {
     const std::string path =
         ::testing::TempDir() + "hatch_" + name + "_" + std::to_string(getpid()) + ".dxf";
@@ -179,7 +180,7 @@ Drawing Read(const std::string& name, const std::string& text)
     }
     Drawing d;
     std::string error;
-    EXPECT_TRUE(ReadDxf(path, &d, &error)) << error;
+    EXPECT_TRUE(ReadDxf(path, &d, &error, limits)) << error;
     std::remove(path.c_str());
     return d;
 }
@@ -546,6 +547,30 @@ TEST(HatchReading, HatchInABlockIsCopiedByEachReference)
     }
     // Each copy: two boundaries of four lines, two pattern lines.
     EXPECT_EQ(l.elements.size(), 2u * (4 + 4 + 2));
+}
+
+// The patterns a file holds make no more pieces than an expansion goes
+// through: here 70,000, of which two hatches of 30,000 lines take most.
+TEST(HatchReading, PatternsOfAFileStayWithinTheExpansionsBudget)
+{
+    Groups b;
+    b(0, "BLOCK")(8, "0")(2, "H")(70, 0)(10, 0.0)(20, 0.0)(30, 0.0)(3, "H");
+    for (int i = 0; i < 3; ++i) {
+        HatchHead(b, "USER", false, 1);
+        LineLoop(b, Square(0, 0, 3));
+        PatternTail(b, 0, {Family(0, {0, 0.5e-4}, 1e-4)});
+    }
+    b(0, "ENDBLK")(8, "0");
+    Groups e;
+    e(0, "INSERT")(8, "0")(2, "H")(10, 0.0)(20, 0.0)(30, 0.0);
+    ExpandLimits limits;
+    limits.maxVisits = 70000;
+    const Drawing d = Read("budget", File(b.str(), e.str()), limits);
+    EXPECT_EQ(Count(d.degenerate, "HATCH pattern beyond the element limit"), 1);
+    EXPECT_EQ(Count(d.degenerate, "HATCH pattern too dense"), 0);
+    EXPECT_FALSE(d.limitReached);
+    ASSERT_EQ(d.layers.size(), 1u);
+    EXPECT_EQ(d.layers[0].elements.size(), 3u * 4u + 2u * 30000u);
 }
 
 // A writer that leaves out the style, pattern type and line count: the

@@ -533,7 +533,7 @@ void HatchEntity(const HatchData& h, const Affine& ocs, const HatchLimits& limit
     }
     std::vector<HatchSegment> segments;
     if (!ClipPattern(flat, lines, limits.maxSegments, &segments))
-        return e->skipped.push_back("HATCH pattern too dense");
+        return e->skipped.push_back(limits.denseReason);
     for (const HatchSegment& s : segments) {
         if (s.a.x == s.b.x && s.a.y == s.b.y) {
             e->dots.push_back(At(s.a, z, ocs));

@@ -60,6 +60,8 @@ struct HatchData {
 struct HatchLimits {
     std::size_t maxSegments = 100000;  // pattern dashes, dots and lines of one hatch
     std::size_t maxPoints = 2000000;   // flattened boundary points of one hatch
+    // Why a pattern of more than maxSegments pieces is left out.
+    const char* denseReason = "HATCH pattern too dense";
 };
 
 // The edges of a polyline boundary path: (x, y, bulge) vertices, closed.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "read/hatch_entity.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -232,6 +233,19 @@ HatchData HatchEntities::Take(const DL_HatchData& d) const
         if (!loop.edges.empty()) h.loops.push_back(std::move(loop));
     }
     return h;
+}
+
+void HatchEntities::Build(const DL_HatchData& d, const Affine& ocs, SourceEntity* e)
+{
+    HatchLimits limits;
+    if (budget_ < limits.maxSegments) {
+        limits.maxSegments = budget_;
+        limits.denseReason = "HATCH pattern beyond the element limit";
+    }
+    const std::size_t before = e->pieces.size() + e->dots.size();
+    HatchEntity(Take(d), ocs, limits, e);
+    const std::size_t made = e->pieces.size() + e->dots.size() - before;
+    budget_ -= std::min(budget_, made);
 }
 
 bool HatchEntities::GradientColor(DxfColor* color) const

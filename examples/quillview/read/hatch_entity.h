@@ -33,8 +33,13 @@ public:
         if (current_.active) current_.Take(code, value);
     }
 
-    // The hatch the library hands over: the one whose groups ended at the
-    // last group 0.
+    // The hatch the library hands over (the one whose groups ended at the
+    // last group 0) into *e. The patterns of a file make at most as many
+    // pieces as an expansion goes through (budget): a file of small
+    // hatches held in blocks stays bounded, and what is left out could not
+    // be drawn.
+    void Build(const DL_HatchData& d, const Affine& ocs, SourceEntity* e);
+    void SetBudget(std::size_t pieces) { budget_ = pieces; }
     HatchData Take(const DL_HatchData& d) const;
     // A gradient is filled in its first colour, where it names one.
     bool GradientColor(DxfColor* color) const;
@@ -78,6 +83,7 @@ private:
     static HatchEdge Edge(const RawEdge& r);
 
     Groups current_, previous_;
+    std::size_t budget_ = 4000000;
 };
 
 }  // namespace quillview
