@@ -232,7 +232,10 @@ TEST_P(LongText, CutToWhatDxflibReadsWithAWarning)
     if (c.characters >= 0) {
         EXPECT_EQ(j["text"]["characters"].number, c.characters) << run.out;
     }
-    EXPECT_TRUE(j["partial"].items.empty());
+    // The summary says the text was cut.
+    ASSERT_EQ(j["partial"].items.size(), 1u) << run.out;
+    EXPECT_EQ(j["partial"].items[0].string,
+              "1 text value cut to the 1022 characters the DXF library reads as one line");
 }
 
 std::string Letters(std::size_t n)
@@ -293,6 +296,11 @@ TEST(LongTextMany, TenNamedTheRestCounted)
         run.err.find("quillview: warning: " + file + ": 2 more text values cut the same way\n"),
         std::string::npos)
         << run.err;
+    qvtest::Json j;
+    ASSERT_TRUE(qvtest::JsonParser(run.out).Parse(&j)) << run.out;
+    ASSERT_EQ(j["partial"].items.size(), 1u) << run.out;
+    EXPECT_EQ(j["partial"].items[0].string,
+              "12 text values cut to the 1022 characters the DXF library reads as one line");
 }
 
 // A number, a code or an entry's name that long dxflib would misread: it

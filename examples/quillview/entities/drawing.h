@@ -99,6 +99,7 @@ struct Drawing {
     // Why the file holds only part of the drawing (it ends without its EOF
     // marker); empty when it is whole.
     std::string partial;
+    int cutValues = 0;  // text values cut to what the DXF library reads
 
     int UnsupportedCount() const;
     int DegenerateCount() const;

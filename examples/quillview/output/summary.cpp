@@ -129,6 +129,10 @@ Summary Summarize(const Drawing& drawing, Scene& scene, const ModuleApi& api,
     s.hidden = drawing.hidden;
     s.paperSpace = drawing.paperSpace;
     if (!drawing.partial.empty()) s.partial.push_back(drawing.partial);
+    if (drawing.cutValues > 0)
+        s.partial.push_back(std::to_string(drawing.cutValues) +
+                            (drawing.cutValues == 1 ? " text value" : " text values") +
+                            " cut to the 1022 characters the DXF library reads as one line");
     if (drawing.limitReached)
         s.partial.push_back("the drawing expands beyond the element limit, the rest counted");
     for (std::size_t i = 0; i < scene.layers.size(); ++i) {

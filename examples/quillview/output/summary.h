@@ -42,8 +42,9 @@ struct Summary {
     TextTally text;                               // text drawn as strokes
     int fills = 0;                                // filled areas drawn beneath the lines
     std::string skippedLine;
-    // Why the picture is partial (the file ends without its EOF marker, the
-    // element limit), each reason once; empty when the drawing is whole.
+    // Why the picture is partial (the file ends without its EOF marker, text
+    // values cut, the element limit), each reason once; empty when the
+    // drawing is whole.
     std::vector<std::string> partial;
     int tessellationPoints = -1;                       // -1: no overlay
     double readMs = 0.0, buildMs = 0.0, drawMs = 0.0;  // converted: drawMs the conversion

@@ -270,6 +270,7 @@ public:
                                 ") cut to its first " + std::to_string(cutKeep_) +
                                 ", as many as the DXF library reads as one line");
     }
+    int cuts() const { return cuts_; }
     // Once the file is read: how many more were cut than were named.
     void CutsCounted()
     {
@@ -702,6 +703,7 @@ bool CheckStream(int fd, int out, const std::string& path, unsigned long long si
         return false;
     }
     check.CutsCounted();
+    notes->cuts = check.cuts();
     notes->warnings = check.warnings();
     notes->partial = check.partial();
     return true;
@@ -806,6 +808,7 @@ bool CheckedDxfStream::Open(const std::string& path, std::string* error)
             if (status == 'y') {
                 for (const std::string& w : notes.warnings) message += "W" + w + "\n";
                 if (!notes.partial.empty()) message += "P" + notes.partial + "\n";
+                if (notes.cuts > 0) message += "C" + std::to_string(notes.cuts) + "\n";
             }
         } catch (const std::bad_alloc&) {
             status = 'm';
@@ -852,6 +855,8 @@ bool CheckedDxfStream::Finish(std::string* error)
             if (end == std::string::npos) end = verdict.size();
             if (verdict[at] == 'W') notes_.warnings.push_back(verdict.substr(at + 1, end - at - 1));
             if (verdict[at] == 'P') notes_.partial = verdict.substr(at + 1, end - at - 1);
+            if (verdict[at] == 'C')
+                notes_.cuts = std::atoi(verdict.substr(at + 1, end - at - 1).c_str());
             at = end + 1;
         }
         return true;

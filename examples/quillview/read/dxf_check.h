@@ -36,6 +36,7 @@ namespace quillview {
 struct CheckNotes {
     std::vector<std::string> warnings;  // "FILE: line N: ... cut ..."
     std::string partial;                // empty when the file is whole
+    int cuts = 0;                       // text values cut, named or not
     bool rewritten = false;             // the text handed on differs from the file's
 };
 
