@@ -533,9 +533,11 @@ public:
         Affine ocs;
         if (!Begin(&e) || !Ocs(&e, &ocs)) return;
         hatches_.GradientColor(&e.color);
-        HatchEntity(hatches_.Take(d), ocs, HatchLimits{}, &e);
+        hatches_.Build(d, ocs, &e);
         Keep(std::move(e));
     }
+
+    void SetHatchBudget(std::size_t pieces) { hatches_.SetBudget(pieces); }
 
     void endEntity() override { Flush(); }
     void endSequence() override { Flush(); }
@@ -865,6 +867,7 @@ bool ReadOnce(const std::string& path, Drawing* drawing, std::string* error,
         if (layers != nullptr) source.layerTable = *layers;
         ModelExpander expander(source, limits, drawing);
         Reader reader(&source, &expander, layers != nullptr);
+        reader.SetHatchBudget(limits.maxVisits);
         DL_Dxf dxf;
         const bool read = dxf.in(checked.path(), &reader);
         if (!checked.Finish(error)) return Refused(path, drawing);
