@@ -247,6 +247,26 @@ TEST(WidePolyline, OldPolylineWidthsFromItsVerticesAndItsDefaults)
 
 // ---------------------------------------------------------------------------
 
+TEST(FillView, TheViewIsFittedToTheFillsToo)
+{
+    // One unit of centreline, 100 wide: fitted to the line alone, the strip
+    // would cover the whole image.
+    const std::string dxf = Dxf()
+                                .Layer("FILL", 1)
+                                .Raw(
+                                    "0\nLWPOLYLINE\n8\nFILL\n90\n2\n70\n0\n43\n100\n"
+                                    "10\n0\n20\n0\n10\n1\n20\n0\n")
+                                .Text();
+    const Rendered r = Render("FillView", dxf);
+    const qvtest::Fit fit = qvtest::FitFor(0, -50, 1, 50, kWidth, kHeight);
+    EXPECT_EQ(r.image.At(fit.Px(0.5), fit.Py(0)), kRed);
+    EXPECT_EQ(r.image.At(fit.Px(0.5), fit.Py(45)), kRed);
+    EXPECT_EQ(r.image.At(fit.Px(0.5), fit.Py(-45)), kRed);
+    // Beside the strip, where a view fitted to the line alone is red too.
+    for (int x : {5, kWidth / 4, 3 * kWidth / 4, kWidth - 5})
+        EXPECT_EQ(r.image.At(x, kHeight / 2), kBlack) << x;
+}
+
 TEST(FillBlocks, EveryCopyOfAFilledSolidIsFilled)
 {
     // Arrowheads as a dimension's block holds them: a block of one SOLID
@@ -278,6 +298,26 @@ TEST(FillBlocks, EveryCopyOfAFilledSolidIsFilled)
     EXPECT_EQ(At(r.image, 25, 58), kBlack);
     EXPECT_EQ(r.summary["fills"].number, 2.0);
     EXPECT_EQ(r.summary["inserts"].number, 2.0);
+}
+
+TEST(FillShow, TheWindowDrawsTheFillsBeneathTheLines)
+{
+    const std::string xvfbRun = QUILLVIEW_XVFB_RUN;
+    ASSERT_FALSE(xvfbRun.empty()) << "xvfb-run is not installed (Debian package xvfb)";
+    const std::string dir = qvtest::TempDir("Fills_Show");
+    const std::string file = dir + "/drawing.dxf", shot = dir + "/shot.png";
+    qvtest::WriteFile(file, WidePolylines());
+    const qvtest::Run run = qvtest::RunProgram(
+        xvfbRun, {"-a", "-s", "-screen 0 640x480x24", QUILLVIEW_EXE, "show", file, "--size",
+                  std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", shot,
+                  "--exit-after-frames", "1"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    Image image;
+    ASSERT_TRUE(qvtest::ReadPng(shot, &image)) << run.err;
+    EXPECT_EQ(At(image, 83, 20), kRed);
+    EXPECT_EQ(At(image, 86, 20), kBlack);
+    EXPECT_EQ(At(image, 123.5, 56.5), kYellow);
+    EXPECT_EQ(At(image, 60, 20), kBlack);
 }
 
 TEST(FillConvert, FillsAreCountedAsLeftOut)
