@@ -748,6 +748,7 @@ TEST(ConvertLeavesOut, HiddenLayersPaperSpaceAndSkippedEntitiesOnlyCountedColour
                   .Line("OFF", 0, 20, 10, 20)
                   .Raw("0\nLINE\n8\nCUT\n67\n1\n10\n0\n20\n30\n30\n0\n11\n5\n21\n30\n31\n0\n")
                   .Raw("0\nPOINT\n8\nCUT\n10\n1\n20\n1\n30\n0\n")
+                  .Raw("0\nOLE2FRAME\n8\nCUT\n")
                   .Line("CUT", 5, 5, 5, 5)
                   // A closed outline with a clockwise half turn.
                   .Polyline(cafe, {0, -10, 0, 10, -10, -1, 10, -20, 0, 0, -20, 0}, true)
@@ -755,7 +756,10 @@ TEST(ConvertLeavesOut, HiddenLayersPaperSpaceAndSkippedEntitiesOnlyCountedColour
     const qvtest::Json summary = ConvertJson(file, dir + "/out.dxf");
     EXPECT_EQ(summary.Count("hidden"), 1);
     EXPECT_EQ(summary.Count("paper_space"), 1);
-    EXPECT_EQ(summary["unsupported_types"].Count("POINT"), 1);
+    EXPECT_EQ(summary["unsupported_types"].Count("OLE2FRAME"), 1);
+    // A point is drawn as a dot, counted, and not written.
+    EXPECT_EQ(summary["unsupported_types"].Count("POINT", -1), -1);
+    EXPECT_EQ(summary["points"].Count("drawn"), 1);
     EXPECT_EQ(summary["skipped"].Count("zero-length LINE"), 1);
 
     const WrittenDxf w = ReadWritten(dir + "/out.dxf");

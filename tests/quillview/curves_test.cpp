@@ -96,7 +96,7 @@ TEST(FittedCurves, BadCurvesCountedByReasonAndTheRestDrawn)
         Dxf()
             .Layer("0", 7)
             .Raw(ellipse + "40\n0\n41\n0\n42\n1\n")    // ratio 0
-            .Raw(ellipse + "40\n1.5\n41\n0\n42\n1\n")  // ratio above 1
+            .Raw(ellipse + "40\n1.5\n41\n0\n42\n1\n")  // ratio above 1: axes swapped, drawn
             .Raw(
                 "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n40\n0.5\n")  // no axis
             // Knots that decrease.
@@ -119,11 +119,11 @@ TEST(FittedCurves, BadCurvesCountedByReasonAndTheRestDrawn)
     const qvtest::Run r = qvtest::Quillview({"render", file, "-o", out, "--tolerance", "0.01"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* reason :
-         {"ELLIPSE (ratio out of range) 2", "ELLIPSE (zero axis) 1", "SPLINE (knots decrease) 1",
+         {"ELLIPSE (ratio out of range) 1", "ELLIPSE (zero axis) 1", "SPLINE (knots decrease) 1",
           "SPLINE (too few points) 1", "SPLINE (weight not positive) 1"})
         EXPECT_NE(r.out.find(reason), std::string::npos) << reason << "\n" << r.out;
-    EXPECT_NE(r.out.find("skipped 6: 6 unsupported"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("fitted 1 curve (ELLIPSE 1)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("skipped 5: 5 unsupported"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("fitted 2 curves (ELLIPSE 2)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("1 lines"), std::string::npos) << r.out;
 }
 

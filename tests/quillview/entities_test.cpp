@@ -160,17 +160,19 @@ TEST(Faces, CoincidentCorners)
         const char* name;
         point c[4];
         std::size_t edges;
+        std::size_t faceEdges;  // a 3DFACE on a line is that line
     } cases[] = {
-        {"square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 4},
-        {"triangle", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}}, 3},
-        {"two distinct corners", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}}, 0},
-        {"one point", {{2, 2, 2}, {2, 2, 2}, {2, 2, 2}, {2, 2, 2}}, 0},
+        {"square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 4, 4},
+        {"triangle", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}}, 3, 3},
+        {"two distinct corners", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}}, 0, 1},
+        {"three in a row", {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {3, 0, 0}}, 3, 1},
+        {"one point", {{2, 2, 2}, {2, 2, 2}, {2, 2, 2}, {2, 2, 2}}, 0, 0},
     };
     for (const Case& c : cases) {
         SourceEntity face, solid;
         FaceEntity(c.c, 0, &face);
-        EXPECT_EQ(face.pieces.size(), c.edges) << c.name;
-        EXPECT_EQ(face.skipped.size(), c.edges == 0 ? 1u : 0u) << c.name;
+        EXPECT_EQ(face.pieces.size(), c.faceEdges) << c.name;
+        EXPECT_EQ(face.skipped.size(), c.faceEdges == 0 ? 1u : 0u) << c.name;
         SolidEntity(c.c, Affine{}, "SOLID", true, &solid);
         EXPECT_EQ(solid.skipped.size(), c.edges == 0 ? 1u : 0u) << c.name;
         // Filled within the same outline, each corner once.
@@ -406,7 +408,7 @@ TEST(Reading, SectionOrderLeavesTheDrawingAsItIs)
                "20", "0",       "30", "0",        "11", "4",      "21", "0",
                "31", "0",       "40", "0.5",      "41", "0",      "42", "6.283185307179586",
                "0",  "INSERT",  "8",  "A",        "2",  "NONE",   "10", "0",
-               "20", "0",       "30", "0",        "0",  "POINT",  "8",  "RED",
+               "20", "0",       "30", "0",        "0",  "SHAPE",  "8",  "RED",
                "10", "0",       "20", "0",        "30", "0",      "0",  "INSERT",
                "8",  "A",       "2",  "B",        "10", "-4",     "20", "2",
                "30", "0",       "41", "2",        "42", "2",      "43", "1",
@@ -441,7 +443,7 @@ TEST(Reading, SectionOrderLeavesTheDrawingAsItIs)
     EXPECT_EQ(first.degenerate, last.degenerate);
     EXPECT_EQ(first.degenerate.count("INSERT of a missing block"), 1u);
     EXPECT_EQ(first.unsupported, last.unsupported);
-    EXPECT_EQ(first.unsupported.count("POINT"), 1u);
+    EXPECT_EQ(first.unsupported.count("SHAPE"), 1u);
     EXPECT_EQ(first.notDrawnByType, last.notDrawnByType);
     ASSERT_EQ(first.curves.size(), 1u);
     ASSERT_EQ(last.curves.size(), 1u);

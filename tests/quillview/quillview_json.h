@@ -198,6 +198,12 @@ private:
             v->kind = Json::String;
             return Str(&v->string);
         }
+        // The box of a layer that holds only dots (or fills).
+        if (s_.compare(i_, 4, "null") == 0) {
+            v->kind = Json::Null;
+            i_ += 4;
+            return true;
+        }
         char* end = nullptr;
         v->number = std::strtod(s_.c_str() + i_, &end);
         if (end == s_.c_str() + i_) return false;

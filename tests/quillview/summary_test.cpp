@@ -21,7 +21,8 @@ using qvtest::JsonParser;
 // ROUND: a slot, 20 long between centres and 10 wide, as a closed LWPOLYLINE
 //        with two half-turn bulges, starting at (0, 50).
 // HOLE:  a full circle of radius 2 about (100, 100).
-// Plus what is not drawn: a TEXT, a zero-length LINE and an ARC of radius 0.
+// Plus what is not drawn: an OLE2FRAME, a zero-length LINE and an ARC of
+// radius 0.
 std::string KnownDrawing()
 {
     return Dxf()
@@ -31,7 +32,7 @@ std::string KnownDrawing()
         .Polyline("FRAME", {0, 0, 0, 40, 0, 0, 40, 30, 0, 0, 30, 0}, true)
         .Polyline("ROUND", {0, 50, 0, 20, 50, 1, 20, 60, 0, 0, 60, 1}, true)
         .Circle("HOLE", 100, 100, 2)
-        .Raw("0\nPOINT\n8\nFRAME\n10\n1\n20\n1\n30\n0\n")
+        .Raw("0\nOLE2FRAME\n8\nFRAME\n")
         .Line("FRAME", 5, 5, 5, 5)
         .Arc("ROUND", 10, 10, 0, 0, 90)
         .Text();
@@ -60,16 +61,18 @@ TEST_F(SummaryTest, JsonHasExactlyTheKeysAndTheKnownValues)
     EXPECT_EQ(j.Keys(),
               (std::vector<std::string>{"layers", "unsupported", "unsupported_types", "skipped",
                                         "inserts", "hidden", "paper_space", "fitted", "text",
-                                        "fills", "image", "width", "height"}));
+                                        "points", "fills", "image", "width", "height"}));
+    EXPECT_EQ(j["points"].Keys(), (std::vector<std::string>{"drawn", "dots", "mode", "size"}));
     EXPECT_EQ(j["text"].Keys(),
               (std::vector<std::string>{"entities", "characters", "strokes", "missing"}));
     for (const auto& n : j["text"].members) EXPECT_EQ(n.second.number, 0.0) << n.first;
     EXPECT_EQ(j["unsupported"].number, 3.0);
     // The total by entity name, and the degenerate ones by reason.
-    EXPECT_EQ(j["unsupported_types"].Keys(), (std::vector<std::string>{"ARC", "LINE", "POINT"}));
+    EXPECT_EQ(j["unsupported_types"].Keys(),
+              (std::vector<std::string>{"ARC", "LINE", "OLE2FRAME"}));
     for (const auto& n : j["unsupported_types"].members) EXPECT_EQ(n.second.number, 1.0) << n.first;
     EXPECT_EQ(j["skipped"].Keys(),
-              (std::vector<std::string>{"ARC of radius 0 or less", "zero-length LINE"}));
+              (std::vector<std::string>{"ARC of radius 0", "zero-length LINE"}));
     EXPECT_EQ(j["inserts"].number, 0.0);
     EXPECT_EQ(j["hidden"].number, 0.0);
     EXPECT_EQ(j["paper_space"].number, 0.0);
@@ -78,7 +81,8 @@ TEST_F(SummaryTest, JsonHasExactlyTheKeysAndTheKnownValues)
     EXPECT_EQ(j["width"].number, 320.0);
     EXPECT_EQ(j["height"].number, 240.0);
     // The one-line report goes to stderr, so stdout stays one JSON object.
-    EXPECT_NE(run.err.find("skipped 3: 1 unsupported (POINT 1), 2 degenerate"), std::string::npos)
+    EXPECT_NE(run.err.find("skipped 3: 1 unsupported (OLE2FRAME 1), 2 degenerate"),
+              std::string::npos)
         << run.err;
 
     const Json& layers = j["layers"];
@@ -140,10 +144,10 @@ TEST_F(SummaryTest, TextSummaryCountsAndReportsSkippedEntitiesInOneLine)
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("contents  3 layers, 3 groups, 6 lines, 3 arcs\n"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find(
-                  "\nskipped 3: 1 unsupported (POINT 1), 2 degenerate (ARC of radius 0 or less 1, "
-                  "zero-length LINE 1)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("\nskipped 3: 1 unsupported (OLE2FRAME 1), 2 degenerate (ARC of radius 0 1, "
+                     "zero-length LINE 1)\n"),
+        std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find(
                   "layer FRAME: 1 groups, 4 lines, 0 arcs, length 140, box x 0 .. 40, y 0 .. 30, "

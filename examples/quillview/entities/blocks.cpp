@@ -218,6 +218,10 @@ private:
                 if (!Spend()) return;
                 PlaceDot(p, e, layer, color, ctx.toWorld);
             }
+            for (const Ray& r : e.rays) {
+                if (!Spend()) return;
+                PlaceRay(r, e, layer, color, ctx.toWorld);
+            }
             out_->text.Add(e.text);
             break;
         case EntityKind::Insert: Expand(e, layer, color, ctx); break;
@@ -349,6 +353,21 @@ private:
         const DrawnPoint dot{m.Apply(p), ForBackground(color, Background::Dark)};
         if (!Finite(dot.at)) return Skip(e.type, e.type + " beyond the range of numbers");
         out_->layers[OutLayer(layer)].dots.push_back(dot);
+    }
+
+    void PlaceRay(const Ray& r, const SourceEntity& e, int layer, std::uint32_t color,
+                  const Affine& m)
+    {
+        PlacedRay out;
+        out.base = m.Apply(r.base);
+        const Vec3 d = m.ApplyLinear(r.direction);
+        out.direction = point{d.x, d.y, d.z};
+        out.both = r.both;
+        out.color = ForBackground(color, Background::Dark);
+        if (!Finite(out.base) || !Finite(out.direction))
+            return Skip(e.type, e.type + " beyond the range of numbers");
+        out.layer = OutLayer(layer);
+        out_->rays.push_back(out);
     }
 
     // A source layer's style from the LAYER table. Layers are named as

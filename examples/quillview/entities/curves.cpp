@@ -56,8 +56,10 @@ void LineEntity(const point& a, const point& b, SourceEntity* e)
 void ArcEntity(const point& c, double radius, double degrees1, double degrees2, const Affine& ocs,
                SourceEntity* e)
 {
-    // DXF arcs run counter-clockwise from angle1 to angle2, in degrees.
-    if (!(radius > 0.0)) return e->skipped.emplace_back("ARC of radius 0 or less"), void();
+    // DXF arcs run counter-clockwise from angle1 to angle2, in degrees. A
+    // negative radius is taken by its magnitude, as CAD programs read it.
+    radius = std::fabs(radius);
+    if (!(radius > 0.0)) return e->skipped.emplace_back("ARC of radius 0"), void();
     if (degrees1 == degrees2) return e->skipped.emplace_back("ARC of zero sweep"), void();
     const double a1 = degrees1 * (kPi / 180.0), a2 = degrees2 * (kPi / 180.0);
     e->pieces.push_back(OcsArc(c.x, c.y, c.z, radius, a1, a2, true, false, ocs));
@@ -65,7 +67,8 @@ void ArcEntity(const point& c, double radius, double degrees1, double degrees2, 
 
 void CircleEntity(const point& c, double radius, const Affine& ocs, SourceEntity* e)
 {
-    if (!(radius > 0.0)) return e->skipped.emplace_back("CIRCLE of radius 0 or less"), void();
+    radius = std::fabs(radius);  // a negative radius by its magnitude
+    if (!(radius > 0.0)) return e->skipped.emplace_back("CIRCLE of radius 0"), void();
     // One full counter-clockwise turn from the point at bearing 0.
     e->pieces.push_back(OcsArc(c.x, c.y, c.z, radius, 0.0, 0.0, true, true, ocs));
 }

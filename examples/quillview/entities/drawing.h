@@ -54,6 +54,23 @@ struct DrawnPoint {
     std::uint32_t color = 0;  // 0x00BBGGRR
 };
 
+// An XLINE or RAY in world coordinates, waiting for the drawing's box.
+struct PlacedRay {
+    point base{0.0, 0.0, 0.0};
+    point direction{1.0, 0.0, 0.0};
+    bool both = false;
+    std::uint32_t color = 0;  // 0x00BBGGRR
+    std::size_t layer = 0;    // index into Drawing::layers
+};
+
+// The POINT entities drawn (each block copy's counted): as dots, or as the
+// symbol that $PDMODE asks for, of the size given (drawing units).
+struct PointTally {
+    int drawn = 0, dots = 0;
+    int mode = 0;
+    double size = 0.0;  // 0 where only dots are drawn
+};
+
 struct Layer {
     std::string name;
     std::vector<Element> elements;  // in the order of the file
@@ -91,6 +108,8 @@ struct Drawing {
     std::vector<CurveRecord> curves;  // read, waiting to be fitted
     FitTally fitted;                  // what fitting made of them
     TextTally text;                   // what text was drawn as
+    std::vector<PlacedRay> rays;      // read, waiting to be cut to the box
+    PointTally points;                // what the POINT entities were drawn as
     LineWeights lineWeights;          // $LWDISPLAY and $LWDEFAULT
     // Model-space entities held whole until the file was read (block
     // references that came before their block, and what follows them); the

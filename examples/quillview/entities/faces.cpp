@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "entities/faces.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,32 @@ bool Outline(const point* ordered[4], const bool visible[4], const std::string& 
     return true;
 }
 
+// A face whose distinct corners lie on one line (two of them, or three or
+// four in a row) as that line, between the two corners farthest apart,
+// drawn when an edge between distinct corners is visible. False when the
+// corners span an area or are all one point.
+bool LineLikeFace(const point c[4], const bool visible[4], SourceEntity* e)
+{
+    const auto sub = [](const point& a, const point& b) {
+        return Vec3{a.x - b.x, a.y - b.y, a.z - b.z};
+    };
+    int a = 0, b = 0;
+    double longest = 0.0;
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) {
+            const double d = Length(sub(c[j], c[i]));
+            if (d > longest) longest = d, a = i, b = j;
+        }
+    if (!(longest > 0.0) || !std::isfinite(longest)) return false;
+    const Vec3 along = sub(c[b], c[a]);
+    for (int i = 0; i < 4; ++i)
+        if (Length(Cross(sub(c[i], c[a]), along)) > 1e-9 * longest * longest) return false;
+    bool shown = false;
+    for (int i = 0; i < 4; ++i) shown = shown || (visible[i] && !Same(c[i], c[(i + 1) % 4]));
+    if (shown) AddLinePiece(c[a], c[b], "zero-length 3DFACE", e);
+    return true;
+}
+
 }  // namespace
 
 void FaceEntity(const point corners[4], int flags, SourceEntity* e)
@@ -48,6 +75,7 @@ void FaceEntity(const point corners[4], int flags, SourceEntity* e)
     const point* ordered[4] = {&corners[0], &corners[1], &corners[2], &corners[3]};
     const bool visible[4] = {(flags & 1) == 0, (flags & 2) == 0, (flags & 4) == 0,
                              (flags & 8) == 0};
+    if (LineLikeFace(corners, visible, e)) return;
     Outline(ordered, visible, "3DFACE", e);
 }
 

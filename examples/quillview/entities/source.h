@@ -48,6 +48,14 @@ struct FillShape {
     bool background = false;  // painted in the background colour (WIPEOUT)
 };
 
+// An XLINE (both ways from its base) or a RAY (from its base along the
+// direction), cut to the drawing's box once the file is read.
+struct Ray {
+    point base{0.0, 0.0, 0.0};
+    Vec3 direction{1.0, 0.0, 0.0};
+    bool both = false;
+};
+
 enum class EntityKind { Geometry, Insert, Unsupported };
 
 struct SourceEntity {
@@ -62,6 +70,7 @@ struct SourceEntity {
     std::vector<CurveRecord> curves;   // ELLIPSE and SPLINE, to be fitted
     std::vector<FillShape> fills;      // areas drawn filled beneath the lines
     std::vector<point> dots;           // points drawn as dots
+    std::vector<Ray> rays;             // XLINE and RAY, cut once the box is known
     TextTally text;                    // what its pieces are as text
 };
 

@@ -115,10 +115,19 @@ std::string TextLine(const TextTally& t)
            count(t.missing, "missing glyph", "missing glyphs") + " drawn as boxes";
 }
 
+std::string PointsLine(const PointTally& p)
+{
+    std::string s = "points    " + std::to_string(p.drawn) + " drawn: " + std::to_string(p.dots) +
+                    " as dots, " + std::to_string(p.drawn - p.dots) + " as symbols";
+    if (p.size > 0.0) s += " of PDMODE " + std::to_string(p.mode) + ", size " + Num(p.size);
+    return s;
+}
+
 Summary Summarize(const Drawing& drawing, Scene& scene, const ModuleApi& api,
                   const std::vector<EncircleBox>* boxes)
 {
     Summary s;
+    s.points = drawing.points;
     s.fitted = drawing.fitted;
     s.text = drawing.text;
     s.unsupported = drawing.UnsupportedCount() + drawing.DegenerateCount();
@@ -181,6 +190,7 @@ void PrintText(const Summary& s, std::FILE* out)
                  s.hidden, s.paperSpace);
     std::fprintf(out, "%s\n", FittedLine(s.fitted).c_str());
     std::fprintf(out, "%s\n", TextLine(s.text).c_str());
+    std::fprintf(out, "%s\n", PointsLine(s.points).c_str());
     std::fprintf(out, "fills     %d %s beneath the lines\n", s.fills,
                  s.fills == 1 ? "area drawn" : "areas drawn");
     if (s.layers.empty()) {
@@ -249,6 +259,9 @@ void PrintJson(const Summary& s, std::FILE* out)
          ", \"characters\": " + std::to_string(s.text.characters) +
          ", \"strokes\": " + std::to_string(s.text.strokes) +
          ", \"missing\": " + std::to_string(s.text.missing) + "}";
+    j += ", \"points\": {\"drawn\": " + std::to_string(s.points.drawn) +
+         ", \"dots\": " + std::to_string(s.points.dots) +
+         ", \"mode\": " + std::to_string(s.points.mode) + ", \"size\": " + Num(s.points.size) + "}";
     // Only a partial drawing has the key: a whole one's summary is as it
     // always was.
     if (!s.partial.empty()) {

@@ -40,6 +40,7 @@ struct Summary {
     int paperSpace = 0;                           // entities of paper space
     FitTally fitted;                              // curves drawn as fitted arcs and lines
     TextTally text;                               // text drawn as strokes
+    PointTally points;                            // POINT entities drawn
     int fills = 0;                                // filled areas drawn beneath the lines
     std::string skippedLine;
     // Why the picture is partial (the file ends without its EOF marker, text
@@ -67,6 +68,10 @@ std::string FittedLine(const FitTally& fitted);
 // The one-line report of the text, e.g. "text      3 entities, 25 characters
 // as 61 strokes, 1 missing glyph drawn as a box".
 std::string TextLine(const TextTally& text);
+
+// The one-line report of the points, e.g. "points    3 drawn: 0 as dots, 3 as
+// symbols of PDMODE 35, size 0.5".
+std::string PointsLine(const PointTally& points);
 
 void PrintText(const Summary& s, std::FILE* out);
 void PrintJson(const Summary& s, std::FILE* out);

@@ -37,6 +37,25 @@ bool CurveEntities::TiltedArc(const DL_ArcData& d, const quillfit::Vec3& n, bool
     return true;
 }
 
+void CurveEntities::SwapLongAxis(quillfit::EllipseData* e)
+{
+    // The axis across, normal x major at ratio times its length, is the
+    // longer one: it becomes the major axis, the old major the minor (at
+    // 1 / ratio, along minus normal x new major), and the parameters move a
+    // quarter turn back, so that every parameter names the same point.
+    if (!(e->ratio > 1.0 + 1e-9) || !std::isfinite(e->ratio)) return;
+    const double n = quillfit::Length(e->normal);
+    if (!(n > 0.0) || !std::isfinite(n)) return;
+    const quillfit::Vec3 unit{e->normal.x / n, e->normal.y / n, e->normal.z / n};
+    const quillfit::Vec3 across = quillfit::Cross(unit, e->majorAxis);
+    e->majorAxis = quillfit::Vec3{e->ratio * across.x, e->ratio * across.y, e->ratio * across.z};
+    e->ratio = 1.0 / e->ratio;
+    // Equal parameters (the whole ellipse) stay equal.
+    constexpr double kQuarter = 1.57079632679489661923;
+    e->startParam -= kQuarter;
+    e->endParam -= kQuarter;
+}
+
 void CurveEntities::Ellipse(const DL_EllipseData& d, const quillfit::Vec3& n)
 {
     record_ = CurveRecord{};
@@ -49,6 +68,7 @@ void CurveEntities::Ellipse(const DL_EllipseData& d, const quillfit::Vec3& n)
     e.ratio = d.ratio;
     e.startParam = d.angle1;
     e.endParam = d.angle2;
+    SwapLongAxis(&e);
     record_.invalid = quillfit::EllipseConic(e, &record_.conic);
 }
 

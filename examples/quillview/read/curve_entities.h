@@ -50,6 +50,9 @@ public:
     CurveRecord Take();
 
 private:
+    // An ellipse whose ratio is above 1 as the same ellipse with its axes
+    // swapped (ratio below 1).
+    static void SwapLongAxis(quillfit::EllipseData* e);
     // A group's number; NaN when it is none.
     static double Real(const std::string& s);
 

@@ -17,8 +17,14 @@
 
 #include "entities/blocks.h"
 #include "entities/colors.h"
+#include "entities/arrowheads.h"
+#include "entities/box_bound.h"
 #include "entities/curves.h"
 #include "entities/faces.h"
+#include "entities/frames.h"
+#include "entities/header.h"
+#include "entities/mesh.h"
+#include "entities/points.h"
 #include "entities/line_weights.h"
 #include "entities/hatch.h"
 #include "entities/mtext.h"
@@ -30,6 +36,7 @@
 #include "read/dxf_check.h"
 #include "read/hatch_entity.h"
 #include "read/names.h"
+#include "read/raw_entities.h"
 
 namespace quillview {
 
@@ -260,6 +267,7 @@ public:
             std::swap(previous_, current_);
             current_->Start(value, section_);
             curves_.NextEntity();
+            raw_.NextEntity(value);
             hatches_.NextEntity(value);
             if (value == "SECTION") expectSection_ = true;
             if (value == "ENDSEC") {
@@ -277,6 +285,7 @@ public:
             expectSection_ = false;
             current_->Take(code, value);
             curves_.Pair(code, value);
+            raw_.Pair(code, value);
             hatches_.Pair(code, value);
         }
     }
@@ -292,6 +301,29 @@ public:
             return;
         lastLayer_.clear();
     }
+
+    // The header variables points and leader arrowheads are drawn by.
+    void setVariableInt(const std::string& key, int value, int) override
+    {
+        if (key == "$PDMODE") header_.pdmode = value;
+        if (key == "$MEASUREMENT") header_.measurement = value;
+    }
+
+    void setVariableDouble(const std::string& key, double value, int) override
+    {
+        if (key == "$PDSIZE") header_.pdsize = value;
+        if (key == "$DIMASZ") header_.dimasz = value;
+        if (key == "$DIMSCALE") header_.dimscale = value;
+    }
+
+    void setVariableVector(const std::string& key, double x, double y, double z, int) override
+    {
+        if (key == "$EXTMIN") header_.extMin = point{x, y, z}, hasExtMin_ = true;
+        if (key == "$EXTMAX") header_.extMax = point{x, y, z}, hasExtMax_ = true;
+        header_.hasExtents = hasExtMin_ && hasExtMax_;
+    }
+
+    const DrawingHeader& Header() const { return header_; }
 
     void addLayer(const DL_LayerData& data) override
     {
@@ -419,6 +451,25 @@ public:
         Keep(std::move(e));
     }
 
+    // POINT, XLINE and RAY are in world coordinates.
+    void addPoint(const DL_PointData& d) override
+    {
+        Flush();
+        SourceEntity e;
+        if (!Begin(&e)) return;
+        PointEntity(point{d.x, d.y, d.z}, &e);
+        Keep(std::move(e));
+    }
+
+    void addXLine(const DL_XLineData& d) override
+    {
+        Unbounded(d.bx, d.by, d.bz, d.dx, d.dy, d.dz, true);
+    }
+    void addRay(const DL_RayData& d) override
+    {
+        Unbounded(d.bx, d.by, d.bz, d.dx, d.dy, d.dz, false);
+    }
+
     void add3dFace(const DL_3dFaceData& d) override
     {
         Flush();
@@ -472,7 +523,7 @@ public:
         for (SourceEntity& part : parts) Keep(std::move(part));
     }
 
-    void addLeader(const DL_LeaderData&) override
+    void addLeader(const DL_LeaderData& d) override
     {
         Flush();
         SourceEntity e;
@@ -481,6 +532,8 @@ public:
         leader_.open = true;
         leader_.target = target_;
         leader_.entity = std::move(e);
+        if (d.arrowHeadFlag != 0) leader_.arrow = LeaderArrowSize();
+        leader_.normal = previous_->extrusion;
     }
 
     void addLeaderVertex(const DL_LeaderVertexData& v) override
@@ -566,6 +619,8 @@ private:
         std::vector<SourceEntity>* target = nullptr;
         std::vector<PolyVertex> vertices;
         SourceEntity entity;
+        double arrow = 0.0;  // the arrowhead's length; 0: none
+        Vec3 normal{0.0, 0.0, 1.0};
     };
 
     static bool IsHandled(const std::string& name)
@@ -574,7 +629,8 @@ private:
         return name == "LINE" || name == "ARC" || name == "CIRCLE" || name == "LWPOLYLINE" ||
                name == "POLYLINE" || name == "INSERT" || name == "3DFACE" || name == "SOLID" ||
                name == "TRACE" || name == "DIMENSION" || name == "LEADER" || name == "ELLIPSE" ||
-               name == "SPLINE" || name == "TEXT" || name == "MTEXT" || name == "ATTRIB";
+               name == "SPLINE" || name == "TEXT" || name == "MTEXT" || name == "ATTRIB" ||
+               name == "POINT" || name == "XLINE" || name == "RAY";
     }
 
     static bool IsStructure(const std::string& name)
@@ -616,7 +672,10 @@ private:
             return;
         }
         if (r.name.empty() || IsHandled(r.name) || IsStructure(r.name)) return;
+        if (r.section == Section::kTables && r.name == "DIMSTYLE")
+            return void(dimStyles_[names_.Decode(raw_.styleName())] = raw_.style());
         if (r.section != Section::kEntities && r.section != Section::kBlocks) return;
+        if (r.name == "MESH" || r.name == "IMAGE" || r.name == "WIPEOUT") return Raw(r);
         if (r.name == "ATTDEF") return Attdef(r);
         if (r.name == "ACAD_TABLE") return Table(r);
         std::vector<SourceEntity>* target = Target(r);
@@ -680,6 +739,44 @@ private:
         for (int i = 0; i < 4; ++i) corners[i] = point{d.x[i], d.y[i], d.z[i]};
         SolidEntity(corners, ocs, e.type.c_str(), fillMode_, &e);
         Keep(std::move(e));
+    }
+
+    void Unbounded(double bx, double by, double bz, double dx, double dy, double dz, bool both)
+    {
+        Flush();
+        SourceEntity e;
+        if (!Begin(&e)) return;
+        RayEntity(point{bx, by, bz}, Vec3{dx, dy, dz}, both, &e);
+        Keep(std::move(e));
+    }
+
+    // MESH, IMAGE and WIPEOUT, which the library does not read: from their
+    // groups, in world coordinates.
+    void Raw(const Record& r)
+    {
+        Flush();
+        target_ = Target(r);
+        if (target_ == nullptr) return;
+        SourceEntity e;
+        e.type = r.name;
+        e.layer = LayerOf(r.layer);
+        e.color = EntityColor(raw_.aci(), raw_.rgb());
+        if (r.name == "MESH")
+            MeshEntity(raw_.mesh().vertices, raw_.mesh().faces, &e);
+        else
+            FrameEntity(raw_.frame(), r.name == "WIPEOUT", &e);
+        Keep(std::move(e));
+    }
+
+    // The length of the arrowhead of the LEADER being handed over: its own
+    // override, its dimension style's or the header's arrow size.
+    double LeaderArrowSize()
+    {
+        const LeaderGroups& g = raw_.previousLeader();
+        ArrowValues style;
+        const auto it = dimStyles_.find(names_.Decode(g.style.empty() ? "STANDARD" : g.style));
+        if (it != dimStyles_.end()) style = it->second;
+        return ArrowSize(g.overrides, style, header_);
     }
 
     // A DIMENSION draws the anonymous block that holds its picture, placed
@@ -805,6 +902,12 @@ private:
             Leader l = std::move(leader_);
             leader_ = Leader{};
             PathEntity(l.vertices, false, "LEADER", &l.entity);
+            if (l.arrow > 0.0) {
+                std::vector<point> path;
+                path.reserve(l.vertices.size());
+                for (const PolyVertex& v : l.vertices) path.push_back(point{v.x, v.y, v.z});
+                LeaderArrowhead(path, l.normal, l.arrow, &l.entity);
+            }
             Store(l.target, std::move(l.entity));
         }
     }
@@ -830,6 +933,10 @@ private:
         SourceEntity entity;
     } spline_;
     CurveEntities curves_;
+    RawEntities raw_;
+    DrawingHeader header_;
+    bool hasExtMin_ = false, hasExtMax_ = false;
+    std::map<std::string, ArrowValues, NoCase> dimStyles_;  // DIMASZ and DIMSCALE by style
     bool fillMode_ = true;  // $FILLMODE: SOLID, TRACE and wide polylines filled
     HatchEntities hatches_;
     NameDecoder names_;
@@ -889,6 +996,7 @@ bool ReadOnce(const std::string& path, Drawing* drawing, std::string* error,
         // What could not be expanded as it arrived.
         for (const SourceEntity& e : source.model) expander.Add(e);
         expander.Finish();
+        PlaceBoxBound(reader.Header(), limits.maxElements, drawing);
     } catch (const std::bad_alloc&) {
         throw;  // out of memory is the program's answer, not the file's fault
     } catch (const std::exception& e) {

@@ -110,6 +110,8 @@ bool Scene::Build(Drawing& drawing, double chainTolerance, std::string* error)
         for (const Fill& fill : layer.fills) fills.Add(fill, origin);
         out.fills = static_cast<int>(layer.fills.size());
         std::vector<Fill>().swap(layer.fills);
+        for (const DrawnPoint& d : layer.dots) dots.Add(Local(d.at), d.color);
+        std::vector<DrawnPoint>().swap(layer.dots);
     }
     fills.Finish();
     return true;
@@ -132,6 +134,7 @@ void Scene::Draw(std::size_t groupsPerPart, std::size_t membersPerPart)
             DrawInParts(l, groupsPerPart, membersPerPart);
         }
     }
+    dots.Draw();
 }
 
 void Scene::DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entities/drawing.h"
+#include "scene/dots.h"
 #include "scene/fills.h"
 #include "scene/module_api.h"
 
@@ -93,6 +94,7 @@ public:
 
     std::vector<LayerObjects> layers;
     FillScene fills;  // every layer's, drawn beneath the lines
+    DotScene dots;    // every layer's points, drawn over the lines
 
 private:
     void DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart,

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "entities/box_bound.h"
+
+#include <cmath>
+
+#include "entities/points.h"
+
+namespace quillview {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Is bearing q (radians) within the sweep that starts at bearing a?
+bool InSweep(double a, double sweep, double q)
+{
+    double d = sweep >= 0.0 ? q - a : a - q;
+    d = std::fmod(d, 2.0 * kPi);
+    if (d < 0.0) d += 2.0 * kPi;
+    return d <= std::fabs(sweep);
+}
+
+}  // namespace
+
+PlanBox DrawnBox(const Drawing& drawing)
+{
+    PlanBox box;
+    for (const Layer& layer : drawing.layers) {
+        for (const Element& el : layer.elements) {
+            box.Add(el.start.x, el.start.y);
+            box.Add(el.end.x, el.end.y);
+            if (el.kind != ElementKind::Arc) continue;
+            for (int k = 0; k < 4; ++k) {
+                const double q = k * (kPi / 2.0);
+                if (InSweep(el.startAngle, el.sweep, q))
+                    box.Add(el.center.x + el.radius * std::cos(q),
+                            el.center.y + el.radius * std::sin(q));
+            }
+        }
+        for (const Fill& f : layer.fills)
+            for (const auto& loop : f.loops)
+                for (const point& p : loop) box.Add(p.x, p.y);
+        for (const DrawnPoint& d : layer.dots) box.Add(d.at.x, d.at.y);
+    }
+    for (const CurveRecord& c : drawing.curves) {
+        if (c.invalid != quillfit::Reason::None) continue;
+        if (c.isConic) {
+            const double rx = std::hypot(c.conic.u.x, c.conic.v.x);
+            const double ry = std::hypot(c.conic.u.y, c.conic.v.y);
+            box.Add(c.conic.c.x - rx, c.conic.c.y - ry);
+            box.Add(c.conic.c.x + rx, c.conic.c.y + ry);
+            continue;
+        }
+        for (const quillfit::Vec3& p : c.spline.control) box.Add(p.x, p.y);
+        for (const quillfit::Vec3& p : c.spline.fit) box.Add(p.x, p.y);
+    }
+    return box;
+}
+
+void PlaceBoxBound(const DrawingHeader& header, std::size_t maxElements, Drawing* drawing)
+{
+    PlanBox box = DrawnBox(*drawing);
+    const double w = box.Empty() ? 0.0 : box.x1 - box.x0;
+    const double h = box.Empty() ? 0.0 : box.y1 - box.y0;
+    const auto room = [&] {
+        const std::size_t n = drawing->ElementCount();
+        return n < maxElements ? maxElements - n : std::size_t{0};
+    };
+    bool anyDots = false;
+    for (const Layer& layer : drawing->layers) anyDots = anyDots || !layer.dots.empty();
+    if (anyDots) {
+        const double size = PointSymbolSize(header, w, h);
+        DrawPointSymbols(header.pdmode, size, room(), drawing);
+        // The symbols reach half their size beyond their points.
+        if (drawing->points.size > 0.0 && !box.Empty()) {
+            const double half = drawing->points.size / 2.0;
+            box.Add(box.x0 - half, box.y0 - half);
+            box.Add(box.x1 + half, box.y1 + half);
+        }
+    }
+    if (!drawing->rays.empty()) CutRays(box, room(), drawing);
+}
+
+}  // namespace quillview
