@@ -100,6 +100,14 @@ float Single(double v)
         std::max(-static_cast<double>(FLT_MAX), std::min(static_cast<double>(FLT_MAX), v)));
 }
 
+// Room for n elements, growing by doubling as push_back would: reserving
+// each fill's exact size would copy the whole store at every fill.
+template <typename T>
+void Reserve(std::vector<T>* v, std::size_t n)
+{
+    if (n > v->capacity()) v->reserve(std::max(n, 2 * v->capacity()));
+}
+
 }  // namespace
 
 FillScene::~FillScene() { Finish(); }
@@ -152,10 +160,10 @@ std::size_t FillScene::Add(const Fill& fill, const point& origin)
     // crossings (a loop of n points gives n - 2, each hole two more).
     const std::size_t vertexStart = vertices_.size(), indexStart = indices_.size();
     const std::uint32_t firstVertex = static_cast<std::uint32_t>(vertexStart / 3);
-    vertices_.reserve(vertexStart + 3 * points);
+    Reserve(&vertices_, vertexStart + 3 * points);
     for (const std::vector<point>& loop : fill.loops)
         for (const point& p : loop) Vertex(p, origin);
-    indices_.reserve(indexStart + 3 * (points + 2 * fill.loops.size()));
+    Reserve(&indices_, indexStart + 3 * (points + 2 * fill.loops.size()));
 
     FillTessellation state;
     state.scene = this;
