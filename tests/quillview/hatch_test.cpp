@@ -442,6 +442,17 @@ std::string ChordAndSpline()
     return g.str();
 }
 
+// A half disc of radius 5 over its diameter on y = 0, the arc written
+// counter-clockwise (the upper half) or clockwise with its angles mirrored
+// (0 to 180 running through -90: the lower half).
+std::string HalfDisc(bool ccw)
+{
+    Groups g;
+    g(92, 1)(93, 2)(72, 1)(10, -5.0)(20, 0.0)(11, 5.0)(21, 0.0)(72, 2)(10, 0.0)(20, 0.0)(40, 5.0)(
+        50, 0.0)(51, 180.0)(73, ccw ? 1 : 0)(97, 0);
+    return g.str();
+}
+
 // A triangle whose edges are neither end to end nor each the way round
 // the path runs (as one writer gives them): apex to left, apex to right,
 // left to right.
@@ -460,8 +471,31 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"Ellipse", FullEllipse(), kPi * 4.0 * 2.0, 0, 0, 1},
                       PathCase{"ClockwiseEllipse", ClockwiseHalfEllipse(), kPi * 4.0, 1, 0, 1},
                       PathCase{"Spline", ChordAndSpline(), 2.0 / 3.0 * 10.0 * 5.0, 1, 0, 1},
-                      PathCase{"EdgesOutOfOrder", EdgesOutOfOrder(), 20.0, 3, 0, 0}),
+                      PathCase{"EdgesOutOfOrder", EdgesOutOfOrder(), 20.0, 3, 0, 0},
+                      PathCase{"ArcUpper", HalfDisc(true), kPi * 12.5, 1, 1, 0},
+                      PathCase{"ArcClockwiseLower", HalfDisc(false), kPi * 12.5, 1, 1, 0}),
     [](const ::testing::TestParamInfo<PathCase>& i) { return std::string(i.param.name); });
+
+TEST(HatchReading, ClockwiseArcLiesBelowItsDiameter)
+{
+    for (bool ccw : {true, false}) {
+        Groups g;
+        HatchHead(g, "SOLID", true, 1);
+        Groups tail;
+        SolidTail(tail);
+        const Drawing d = Read("cwarc", File("", g.str() + HalfDisc(ccw) + tail.str()));
+        ASSERT_EQ(d.layers.size(), 1u);
+        ASSERT_EQ(d.layers[0].fills.size(), 1u);
+        for (const point& p : d.layers[0].fills[0].loops[0])
+            EXPECT_TRUE(ccw ? p.y >= -1e-12 : p.y <= 1e-12) << p.y;
+        // The boundary's arc turns the same way.
+        for (const Element& e : d.layers[0].elements)
+            if (e.kind == ElementKind::Arc) {
+                EXPECT_EQ(e.ccw, ccw);
+                EXPECT_NEAR(std::fabs(e.sweep), kPi, 1e-12);
+            }
+    }
+}
 
 TEST(HatchReading, ClockwiseEllipseLiesBelowItsDiameter)
 {
