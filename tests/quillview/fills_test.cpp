@@ -226,6 +226,44 @@ TEST(WidePolyline, DrawnAsItsStripTaperingAlongBulgesMitredAtCorners)
     EXPECT_NE(r.text.find(", 1 fills\n"), std::string::npos) << r.text;
 }
 
+TEST(WidePolyline, ClosedOnesJoinAllRoundDonutsIncluded)
+{
+    // Donuts as closed polylines of two half turns: a ring (radius 10,
+    // 4 wide) and a disc (radius 5, 10 wide: its inner edge is the
+    // centre); and a closed rectangle 3 wide, mitred at every corner, the
+    // closing one included.
+    const std::string dxf =
+        Dxf()
+            .Layer("FILL", 1)
+            .Raw(
+                "0\nLWPOLYLINE\n8\nFILL\n90\n2\n70\n1\n43\n4\n"
+                "10\n-10\n20\n0\n42\n1\n10\n10\n20\n0\n42\n1\n"
+                "0\nLWPOLYLINE\n8\nFILL\n62\n3\n90\n2\n70\n1\n43\n10\n"
+                "10\n30\n20\n0\n42\n1\n10\n40\n20\n0\n42\n1\n"
+                "0\nLWPOLYLINE\n8\nFILL\n62\n5\n90\n4\n70\n1\n43\n3\n"
+                "10\n-20\n20\n-20\n10\n50\n20\n-20\n10\n50\n20\n20\n10\n-20\n20\n20\n")
+            .Text();
+    const Rendered r = Render("Donuts", dxf);
+    // Fitted to the strips: the rectangle's mitres reach (-21.5, -21.5)
+    // and (51.5, 21.5).
+    const qvtest::Fit fit = qvtest::FitFor(-21.5, -21.5, 51.5, 21.5, kWidth, kHeight);
+    const auto at = [&](double x, double y) { return r.image.At(fit.Px(x), fit.Py(y)); };
+    constexpr std::uint32_t kBlue = 0x0000FF, kGreen = 0x00FF00;
+    EXPECT_EQ(at(0, 0), kBlack);
+    EXPECT_EQ(at(0, 11.2), kRed);
+    EXPECT_EQ(at(-8.8, 0), kRed);
+    EXPECT_EQ(at(0, -12.8), kBlack);
+    EXPECT_EQ(at(0, 7.2), kBlack);
+    EXPECT_EQ(at(35, 0), kGreen);
+    EXPECT_EQ(at(35, -9), kGreen);
+    EXPECT_EQ(at(35, 10.8), kBlack);
+    for (auto [x, y] : {std::pair{-21.0, -21.0}, {51.0, -21.0}, {51.0, 21.0}, {-21.0, 21.0}})
+        EXPECT_EQ(at(x, y), kBlue) << x << "," << y;
+    EXPECT_EQ(at(15, 21), kBlue);
+    EXPECT_EQ(at(15, 18), kBlack);
+    EXPECT_EQ(r.summary["fills"].number, 3.0);
+}
+
 TEST(WidePolyline, OldPolylineWidthsFromItsVerticesAndItsDefaults)
 {
     // A 2D POLYLINE whose default widths (40/41 on the POLYLINE) are 8; its
