@@ -225,6 +225,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Place{"BeyondSinglePrecisionRange", 2.5e38, -2.5e38, 1e30}),
     [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
 
+// The window draws the same far drawing where its lines are, the pair in
+// two rows of its own (the screenshot of its first frame).
+TEST(FarDrawingShown, WindowDrawsTheGeoreferencedPairApart)
+{
+    const std::string xvfbRun = QUILLVIEW_XVFB_RUN;
+    ASSERT_FALSE(xvfbRun.empty()) << "xvfb-run is not installed (Debian package xvfb)";
+    const std::string dir = qvtest::TempDir("FarDrawingShown");
+    const std::string file = dir + "/survey.dxf", shot = dir + "/shot.png";
+    const Place p{"Georeferenced", 635660.0, 1768911.0, 0.001};
+    qvtest::WriteFile(file, Survey(p));
+    const qvtest::Run run = qvtest::RunProgram(
+        xvfbRun, {"-a", "-s", "-screen 0 640x480x24", QUILLVIEW_EXE, "show", file, "--size",
+                  "400x300", "--screenshot", shot, "--keys", "q", "--exit-after-frames", "100000"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    Image image;
+    ASSERT_TRUE(qvtest::ReadPng(shot, &image)) << run.err;
+    const double u = p.u;
+    const qvtest::Fit fit =
+        qvtest::FitFor(p.x0, p.y0, p.x0 + 40 * u, p.y0 + 30 * u, kWidth, kHeight);
+    const int low = fit.Py(p.y0 + 10 * u), high = fit.Py(p.y0 + 11 * u);
+    for (int px = fit.Px(p.x0 + 6 * u); px <= fit.Px(p.x0 + 34 * u); px += 4) {
+        EXPECT_TRUE(ColorNear(image, px, low, kGreen, 1)) << px;
+        EXPECT_TRUE(ColorNear(image, px, high, kGreen, 1)) << px;
+        EXPECT_EQ(image.At(px, (low + high) / 2), 0x000000u) << px;
+    }
+    EXPECT_TRUE(ColorNear(image, fit.Px(p.x0 + 20 * u), fit.Py(p.y0 + 25 * u), kBlue));
+}
+
 // A drawing that single precision resolves at its fitted view is drawn
 // about a local origin only when --zoom asks for more: 100 m at
 // x = 635,660 fills 400 pixels at 0.26 m a pixel, coarser than a float's
