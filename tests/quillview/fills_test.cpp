@@ -144,7 +144,9 @@ TEST_P(SolidFill, FilledUnlessFillModeIsZeroTheOutlineAlways)
 INSTANTIATE_TEST_SUITE_P(FillMode, SolidFill,
                          ::testing::Values(SolidCase{"NoFillMode", "", "SOLID", true},
                                            SolidCase{"FillModeOne", "1", "SOLID", true},
-                                           SolidCase{"Trace", "", "TRACE", true}),
+                                           SolidCase{"FillModeZero", "0", "SOLID", false},
+                                           SolidCase{"Trace", "", "TRACE", true},
+                                           SolidCase{"TraceFillModeZero", "0", "TRACE", false}),
                          [](const ::testing::TestParamInfo<SolidCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -281,6 +283,15 @@ TEST(WidePolyline, OldPolylineWidthsFromItsVerticesAndItsDefaults)
     EXPECT_EQ(At(r.image, 57, 30), kBlack);
     EXPECT_EQ(At(r.image, 61.5, 30), kBlack);
     EXPECT_EQ(r.summary["fills"].number, 1.0);
+}
+
+TEST(WidePolyline, FillModeZeroLeavesTheCentrelineAlone)
+{
+    const Rendered r = Render("WideFillModeZero", WithFillMode(WidePolylines(), "0"));
+    EXPECT_EQ(At(r.image, 83, 20), kBlack);
+    EXPECT_EQ(At(r.image, 105, 64), kBlack);
+    EXPECT_TRUE(qvtest::ColorNear(r.image, kFit.Px(105), kFit.Py(60), kYellow));
+    EXPECT_EQ(r.summary["fills"].number, 0.0);
 }
 
 // ---------------------------------------------------------------------------

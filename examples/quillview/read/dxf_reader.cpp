@@ -307,6 +307,7 @@ public:
     {
         if (key == "$PDMODE") header_.pdmode = value;
         if (key == "$MEASUREMENT") header_.measurement = value;
+        if (key == "$FILLMODE") fillMode_ = value != 0;
     }
 
     void setVariableDouble(const std::string& key, double value, int) override
