@@ -421,6 +421,16 @@ std::string FullEllipse()
     return g.str();
 }
 
+// An ellipse written with its minor axis as the major one: ratio 2 of a
+// major axis 2 long is the ellipse of half-axes 2 and 4.
+std::string EllipseRatioAboveOne()
+{
+    Groups g;
+    g(92, 1)(93, 1)(72, 3)(10, 0.0)(20, 0.0)(11, 2.0)(21, 0.0)(40, 2.0)(50, 0.0)(51, 360.0)(73, 1)(
+        97, 0);
+    return g.str();
+}
+
 // The lower half of the same ellipse written clockwise, closed by its
 // diameter.
 std::string ClockwiseHalfEllipse()
@@ -428,6 +438,16 @@ std::string ClockwiseHalfEllipse()
     Groups g;
     g(92, 1)(93, 2)(72, 1)(10, -3.0)(20, 2.0)(11, 5.0)(21, 2.0)(72, 3)(10, 1.0)(20, 2.0)(11, 4.0)(
         21, 0.0)(40, 0.5)(50, 0.0)(51, 180.0)(73, 0)(97, 0);
+    return g.str();
+}
+
+// The same lower half written with the minor axis as the major one: major
+// (0, 2) at ratio 2, clockwise from parameter 90 to 270.
+std::string ClockwiseHalfEllipseRatioAboveOne()
+{
+    Groups g;
+    g(92, 1)(93, 2)(72, 1)(10, -3.0)(20, 2.0)(11, 5.0)(21, 2.0)(72, 3)(10, 1.0)(20, 2.0)(11, 0.0)(
+        21, 2.0)(40, 2.0)(50, 90.0)(51, 270.0)(73, 0)(97, 0);
     return g.str();
 }
 
@@ -469,7 +489,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PathCase{"PolylineBulge", PolylineWithBulge(), 100.0 + kPi * 25.0 / 2.0, 3, 1,
                                0},
                       PathCase{"Ellipse", FullEllipse(), kPi * 4.0 * 2.0, 0, 0, 1},
+                      PathCase{"EllipseRatioAboveOne", EllipseRatioAboveOne(), kPi * 8.0, 0, 0, 1},
                       PathCase{"ClockwiseEllipse", ClockwiseHalfEllipse(), kPi * 4.0, 1, 0, 1},
+                      PathCase{"ClockwiseEllipseRatioAboveOne", ClockwiseHalfEllipseRatioAboveOne(),
+                               kPi * 4.0, 1, 0, 1},
                       PathCase{"Spline", ChordAndSpline(), 2.0 / 3.0 * 10.0 * 5.0, 1, 0, 1},
                       PathCase{"EdgesOutOfOrder", EdgesOutOfOrder(), 20.0, 3, 0, 0},
                       PathCase{"ArcUpper", HalfDisc(true), kPi * 12.5, 1, 1, 0},
@@ -499,15 +522,19 @@ TEST(HatchReading, ClockwiseArcLiesBelowItsDiameter)
 
 TEST(HatchReading, ClockwiseEllipseLiesBelowItsDiameter)
 {
-    Groups g;
-    HatchHead(g, "SOLID", true, 1);
-    std::string s = g.str() + ClockwiseHalfEllipse();
-    Groups tail;
-    SolidTail(tail);
-    const Drawing d = Read("cw", File("", s + tail.str()));
-    ASSERT_EQ(d.layers.size(), 1u);
-    ASSERT_EQ(d.layers[0].fills.size(), 1u);
-    for (const point& p : d.layers[0].fills[0].loops[0]) EXPECT_LE(p.y, 2.0 + 1e-12);
+    for (const std::string& path : {ClockwiseHalfEllipse(), ClockwiseHalfEllipseRatioAboveOne()}) {
+        Groups g;
+        HatchHead(g, "SOLID", true, 1);
+        Groups tail;
+        SolidTail(tail);
+        const Drawing d = Read("cw", File("", g.str() + path + tail.str()));
+        ASSERT_EQ(d.layers.size(), 1u);
+        ASSERT_EQ(d.layers[0].fills.size(), 1u);
+        for (const point& p : d.layers[0].fills[0].loops[0]) {
+            EXPECT_LE(p.y, 2.0 + 1e-12);
+            EXPECT_GE(p.y, -1e-12);
+        }
+    }
 }
 
 TEST(HatchReading, TooDensePatternIsSkippedItsBoundaryDrawn)

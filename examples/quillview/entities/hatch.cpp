@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "entities/curves.h"
@@ -309,13 +310,30 @@ HatchEdge EllipseEdge(double cx, double cy, double mx, double my, double ratio, 
     e.full = std::fabs(p2 - p1) >= kTwoPi;
     d.startParam = p1;
     d.endParam = e.full ? p1 : p2;
+    // A ratio above 1, as ELLIPSE reads it: the axis across (turned a
+    // quarter from the major) is the longer, and the parameters move a
+    // quarter back so that each names the same point.
+    if (ratio > 1.0 + 1e-9 && std::isfinite(ratio)) {
+        d.majorAxis = quillfit::Vec3{-ratio * my, ratio * mx, 0.0};
+        d.ratio = 1.0 / ratio;
+        d.startParam -= kPi / 2.0;
+        d.endParam -= kPi / 2.0;
+    }
     if (p1 == p2) {
         e.invalid = "HATCH elliptic edge of zero sweep";
         return e;
     }
     e.reason = quillfit::EllipseConic(d, &e.conic);
-    // Clockwise: the same parameters about the mirrored minor axis.
-    if (!ccw) e.conic.v = -1.0 * e.conic.v;
+    // Clockwise: the same parameters, the ellipse mirrored in its major
+    // axis as written.
+    const double len = std::hypot(mx, my);
+    if (!ccw && len > 0.0 && std::isfinite(len)) {
+        const double ux = mx / len, uy = my / len;
+        for (quillfit::Vec3* w : {&e.conic.u, &e.conic.v}) {
+            const double k = 2.0 * (w->x * ux + w->y * uy);
+            *w = quillfit::Vec3{k * ux - w->x, k * uy - w->y, 0.0};
+        }
+    }
     e.a = ConicAt(e.conic, e.conic.t0);
     e.b = ConicAt(e.conic, e.conic.t0 + e.conic.sweep);
     return e;
