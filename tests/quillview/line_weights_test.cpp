@@ -110,7 +110,11 @@ TEST(LineWeights, ResolvedThroughLayersAndBlocksAsColoursAre)
         P(0, "LWPOLYLINE") + P(8, "0") + P(370, "30") + P(90, "2") + P(70, "0") + P(10, 0.0) +
         P(20, 20.0) + P(10, 1.0) + P(20, 20.0) + P(0, "ELLIPSE") + P(8, "W50") + P(370, "40") +
         P(10, 0.0) + P(20, 30.0) + P(30, 0.0) + P(11, 2.0) + P(21, 0.0) + P(31, 0.0) +
-        P(40, "0.5") + P(41, "0") + P(42, "3.141592653589793") + P(0, "ENDSEC");
+        P(40, "0.5") + P(41, "0") + P(42, "3.141592653589793") +
+        // An IMAGE's frame of weight 70 from (0, 40), read from its groups.
+        P(0, "IMAGE") + P(8, "W50") + P(370, "70") + P(10, 0.0) + P(20, 40.0) + P(30, 0.0) +
+        P(11, 0.01) + P(21, 0.0) + P(31, 0.0) + P(12, 0.0) + P(22, 0.01) + P(32, 0.0) +
+        P(13, 100.0) + P(23, 100.0) + P(0, "ENDSEC");
     Drawing d = Read(Header("1", "35") + tables + blocks + entities + P(0, "EOF"));
     EXPECT_TRUE(d.lineWeights.display);
     EXPECT_EQ(d.lineWeights.fallback, 35);
@@ -149,15 +153,21 @@ TEST(LineWeights, ResolvedThroughLayersAndBlocksAsColoursAre)
         ASSERT_EQ(w.count(c.y), 1u) << c.what;
         EXPECT_EQ(w[c.y], c.weight) << c.what;
     }
-    // The ellipse's fitted pieces carry its weight.
-    int fitted = 0;
+    // The ellipse's fitted pieces carry its weight, the image's frame its.
+    int fitted = 0, frame = 0;
     for (const Layer& l : d.layers)
-        for (const Element& e : l.elements)
+        for (const Element& e : l.elements) {
             if (e.start.y >= 29.0 && e.start.y <= 31.0) {
                 ++fitted;
                 EXPECT_EQ(e.weight, 40);
             }
+            if (e.start.y >= 39.0 && e.start.y <= 42.0) {
+                ++frame;
+                EXPECT_EQ(e.weight, 70);
+            }
+        }
     EXPECT_GT(fitted, 0);
+    EXPECT_EQ(frame, 4);
 }
 
 TEST(LineWeights, HeaderSaysWhetherAndWhatTheDefaultIs)

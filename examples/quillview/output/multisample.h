@@ -19,8 +19,9 @@ public:
     static constexpr int kSamples = 8;
 
     MultisampleBuffer() = default;
-    // Releases the buffer: the context it was made in must be current, or
-    // Release have been called while it was.
+    // Releases the buffer in the current context: the one it was made in,
+    // or none (the window's, destroyed as it closes), where the calls do
+    // nothing.
     ~MultisampleBuffer();
     MultisampleBuffer(const MultisampleBuffer&) = delete;
     MultisampleBuffer& operator=(const MultisampleBuffer&) = delete;

@@ -762,6 +762,7 @@ private:
         e.type = r.name;
         e.layer = LayerOf(r.layer);
         e.color = EntityColor(raw_.aci(), raw_.rgb());
+        e.weight = r.weight;
         if (r.name == "MESH")
             MeshEntity(raw_.mesh().vertices, raw_.mesh().faces, &e);
         else
