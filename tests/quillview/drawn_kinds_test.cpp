@@ -272,12 +272,15 @@ TEST(DrawnKinds, XlinesAndRaysAreCutToTheDrawingsBoxWithAMargin)
         EXPECT_EQ(d.UnsupportedCount() + d.DegenerateCount(), 0);
         EXPECT_TRUE(d.rays.empty());
     }
-    // No direction, or one along z: left out with the reason.
-    const Drawing bad = Read("xline_bad", File("", frame + xline("XLINE", 1, 1, 0, 0) +
-                                                       "0\nRAY\n8\nX\n10\n1\n20\n1\n30\n0\n11\n0\n"
-                                                       "21\n0\n31\n1\n"));
+    // No direction, one along z, or one so steep that its height leaves
+    // the range of numbers within the box: left out with the reason.
+    const std::string ray = "0\nRAY\n8\nX\n10\n1\n20\n1\n30\n0\n";
+    const Drawing bad = Read(
+        "xline_bad", File("", frame + xline("XLINE", 1, 1, 0, 0) + ray + "11\n0\n21\n0\n31\n1\n" +
+                                  ray + "11\n1\n21\n0\n31\n1e307\n"));
     EXPECT_EQ(bad.degenerate.at("XLINE of direction 0"), 1);
     EXPECT_EQ(bad.degenerate.at("RAY along z, seen end on"), 1);
+    EXPECT_EQ(bad.degenerate.at("RAY beyond the range of numbers"), 1);
     EXPECT_EQ(Of(bad, "X").lines, 0);
 }
 

@@ -98,8 +98,13 @@ void CutRays(PlanBox box, std::size_t room, Drawing* drawing)
             el.start = point{r.base.x + t0 * d.x, r.base.y + t0 * d.y, r.base.z + t0 * d.z};
             el.end = point{r.base.x + t1 * d.x, r.base.y + t1 * d.y, r.base.z + t1 * d.z};
         }
-        const bool finite = std::isfinite(el.start.z) && std::isfinite(el.end.z);
-        if (!finite || (el.start.x == el.end.x && el.start.y == el.end.y)) {
+        if (!std::isfinite(el.start.z) || !std::isfinite(el.end.z)) {
+            // Steep along z: its height runs out of range within the box.
+            ++drawing->degenerate[type + " beyond the range of numbers"];
+            ++drawing->notDrawnByType[type];
+            continue;
+        }
+        if (el.start.x == el.end.x && el.start.y == el.end.y) {
             ++drawing->degenerate[type + " too short for its coordinates"];
             ++drawing->notDrawnByType[type];
             continue;
