@@ -189,6 +189,7 @@ struct State {
         View();
         glClear(GL_COLOR_BUFFER_BIT);
         scene->Draw();
+        context->Resolve();
         glFinish();
     }
 };

@@ -124,7 +124,8 @@ void MultisampleBuffer::Resolve()
     g_fb.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     g_fb.blitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                          GL_NEAREST);
-    g_fb.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    g_fb.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    g_fb.bindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
 }
 
 }  // namespace quillview

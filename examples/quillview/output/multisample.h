@@ -34,8 +34,8 @@ public:
     bool Begin(Loader load, int width, int height);
 
     // Averages the samples into the surface's framebuffer
-    // (glBlitFramebuffer) and binds that for reading and drawing. Nothing to
-    // do without the buffer.
+    // (glBlitFramebuffer) and binds that for reading; what is drawn next is
+    // drawn multisampled again. Nothing to do without the buffer.
     void Resolve();
 
     // Samples a pixel of what is drawn: 1 without the buffer.

@@ -28,6 +28,7 @@ public:
 
     // Averages the samples into the pbuffer, which is then bound for
     // reading: call it once everything is drawn, before reading pixels.
+    // Drawing stays multisampled.
     void Resolve() { samples_.Resolve(); }
 
     // Samples a pixel of what is drawn: 1 without multisampling.
