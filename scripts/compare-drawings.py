@@ -6,11 +6,16 @@
 #
 # Each drawing is rendered by both into the same world rectangle: the union
 # of quillview's box of the whole drawing and ezdxf's extents of its model
-# space, centred, 5 % free around it, as quillview fits a drawing. Besides
-# the whole drawing, four drawings derived from it are rendered by both, so
-# that each kind of pixel is counted apart (entities left out everywhere,
-# in blocks too; block references kept, so that what their blocks keep is
-# drawn where it stands):
+# space, 3 % of its larger side free around it and 5 % more, as quillview
+# fits a drawing. Every drawing both render gets two short lines at opposite
+# corners of that frame (layer COMPARE_DRAWINGS_ANCHOR), so that quillview's
+# own fit is the common view whatever it draws (its summary's box is checked
+# against the frame); their pixels, away from the drawing, are left out of
+# both pictures and their length out of both lengths. Besides the whole
+# drawing, four drawings derived from it are rendered by both, so that each
+# kind of pixel is counted apart (entities left out everywhere, in blocks
+# too; block references kept, so that what their blocks keep is drawn where
+# it stands):
 #
 #   geometry  no TEXT, MTEXT, ATTRIB, ATTDEF, HATCH, POINT, SOLID, TRACE,
 #             WIPEOUT, and polylines without their widths (centrelines)
@@ -38,14 +43,16 @@
 #             writes of what it draws, for ezdxf of the drawing itself; paths
 #             flattened to a thousandth of a pixel, solid line types, each
 #             segment counted once however often it is drawn (the shared
-#             edges of a mesh or of 3DFACEs); the summary's own length is
-#             kept in --json as qv_summary_length
+#             edges of a mesh or of 3DFACEs)
 #
-# Totals pool the pixels (and lengths) of every drawing of a set but those
-# ezdxf reads only by repairing them with errors (its recover module, values
-# it could not read), whose pictures are no reference; the length total counts each drawing's quillview length at
-# most at ezdxf's, so that an excess in one drawing does not hide a
-# shortfall in another.
+# Totals pool the pixels of every drawing of a set but those ezdxf reads
+# only by repairing them with errors (its recover module, values it could
+# not read), whose pictures are no reference; coverage is also given as the
+# mean over the drawings that have such pixels. The length total is the
+# mean of the drawings' shares, each at most 100 % so that an excess in one
+# drawing does not hide a shortfall in another (units differ from drawing to
+# drawing); the pooled length is given too. Each set ends with its largest
+# gaps, each with what quillview's summary says it left out.
 #
 # usage: scripts/compare-drawings.py QUILLVIEW CORPUS_DIR [MANIFEST.tsv]
 #            [--set tuning|held-out|supplement|all] [--only NAME]... [--size WxH]
@@ -73,6 +80,14 @@ STRUCTURE = {"INSERT", "DIMENSION", "ACAD_TABLE", "BLOCK", "ENDBLK", "SEQEND",
              "SECTION", "ENDSEC", "EOF"}
 KINDS = ("geometry", "fill", "point", "pattern")
 RADIUS = {"geometry": 2, "fill": 1, "point": 2, "pattern": 2}
+# Two short lines at opposite corners of a frame around the drawing, added to
+# every drawing both render: quillview's fit of them is the common view
+# whatever else it draws (dots alone, a fill alone), and their pixels, away
+# from the drawing, are left out of both pictures.
+ANCHOR_LAYER = "COMPARE_DRAWINGS_ANCHOR"
+ANCHOR_MARGIN = 0.03  # of the drawing's larger side, each way
+ANCHOR_LENGTH = 4  # pixels
+ANCHOR_MASK = 6  # pixels around an anchor left out
 # tuning: its failures may be looked at; held-out: only for the figures;
 # supplement: drawings of a writer tried before, kept for their fills and
 # hatches (few drawings of writers not tried hold any), reported apart.
@@ -137,10 +152,23 @@ def has_width(name, pairs):
     return False
 
 
-def derive(src, dst, kind):
-    """Writes the drawing of one kind of pixel (the table above)."""
+def anchor_pairs(anchors):
+    out = []
+    for (x0, y0), (x1, y1) in anchors:
+        out += [(b"0", b"LINE"), (b"100", b"AcDbEntity"), (b"8", ANCHOR_LAYER.encode()),
+                (b"62", b"7"), (b"100", b"AcDbLine")]
+        for code, v in ((b"10", x0), (b"20", y0), (b"30", 0.0),
+                        (b"11", x1), (b"21", y1), (b"31", 0.0)):
+            out.append((code, repr(float(v)).encode()))
+    return out
+
+
+def derive(src, dst, kind, anchors):
+    """Writes the drawing of one kind of pixel (the table above), with the
+    anchors at the end of its ENTITIES section."""
     out = []
     section = None
+    anchored = False
     items = chunks(read_pairs(src))
     i = 0
     while i < len(items):
@@ -148,6 +176,13 @@ def derive(src, dst, kind):
         if name == "SECTION":
             section = next((v.strip().decode("latin-1").upper() for c, v in pairs
                             if c.strip() == b"2"), None)
+        if name == "ENDSEC" and section == "ENTITIES" and not anchored:
+            out += anchor_pairs(anchors)
+            anchored = True
+        if name == "EOF" and not anchored:
+            out += [(b"0", b"SECTION"), (b"2", b"ENTITIES")] + anchor_pairs(anchors)
+            out += [(b"0", b"ENDSEC")]
+            anchored = True
         if section not in ("ENTITIES", "BLOCKS") or name in STRUCTURE or name == "":
             out += pairs
             i += 1
@@ -169,11 +204,16 @@ def derive(src, dst, kind):
                     out += p
         elif name == "POLYLINE" and i < len(items) and items[i][0] == "SEQEND":
             i += 1  # its SEQEND goes with it
+    if not anchored:  # a file that ends without EOF
+        out += [(b"0", b"SECTION"), (b"2", b"ENTITIES")] + anchor_pairs(anchors)
+        out += [(b"0", b"ENDSEC")]
     with open(dst, "wb") as f:
         f.write(b"".join(c + b"\n" + v + b"\n" for c, v in out))
 
 
 def keep(kind, name, group):
+    if kind == "full":
+        return True
     wide = name in ("LWPOLYLINE", "POLYLINE") and any(has_width(n, p) for n, p in group)
     if kind == "geometry":
         return name not in TEXT | {"HATCH", "POINT", "SOLID", "TRACE", "WIPEOUT"}
@@ -196,7 +236,7 @@ def count_kept(path):
                             if c.strip() == b"2"), None)
         elif section in ("ENTITIES", "BLOCKS") and name not in STRUCTURE and name:
             n += 1
-    return n
+    return n - 2  # the anchors
 
 
 # ---------------------------------------------------------------- quillview
@@ -208,13 +248,12 @@ def quillview_run(exe, dxf, png, size, extra=()):
 
 
 def summary_box(text):
+    """The summary's box of the drawing; None when it has none (an empty
+    drawing, or one of dots alone, whose box is null)."""
     m = re.search(r"^box\s+x (\S+) \.\. (\S+), y (\S+) \.\. (\S+)$", text, re.M)
-    return None if m is None else [float(v.rstrip(",")) for v in m.groups()]
-
-
-def summary_value(text, key):
-    m = re.search(r"^%s\s+(\S+)" % key, text, re.M)
-    return None if m is None else float(m.group(1))
+    if m is None or "null" in m.groups():
+        return None
+    return [float(v.rstrip(",")) for v in m.groups()]
 
 
 def fit(box, w, h):
@@ -223,29 +262,25 @@ def fit(box, w, h):
     return (x0 + x1) / 2, (y0 + y1) / 2, max((x1 - x0) / w, (y1 - y0) / h) * 1.05
 
 
-def render_quillview(exe, dxf, png, size, view, work):
-    """quillview's picture of dxf at the world view; its summary. A drawing
-    quillview finds empty (no box) gives an unlit picture."""
-    w, h = map(int, size.split("x"))
-    probe = quillview_run(exe, dxf, os.path.join(work, "probe.png"), size)
-    if probe.returncode != 0:
-        return None, probe
-    box = summary_box(probe.stdout)
-    if box is None:
-        return np.zeros((h, w), bool), probe
-    if "units a pixel" in probe.stderr:
-        # Drawn about the centre at its finest view, not fitted to its box.
-        raise Failure("%s: too small for a fitted view: %s" % (dxf, probe.stderr.strip()))
-    own = fit(box, w, h)
-    if not own[2] > 0:
-        raise Failure("%s: quillview's box is a point, no view to match" % dxf)
-    cx, cy, s = view
-    run = quillview_run(exe, dxf, png, size, ["--center", "%r,%r" % (cx, cy),
-                                               "--zoom", repr(own[2] / s)])
+def render_quillview(exe, dxf, png, size, view, frame):
+    """quillview's picture of dxf (anchored) at the common view: its own fit
+    of the anchors' frame, checked against the summary's box; the picture
+    and the run, or None and the run when quillview refuses the drawing."""
+    cx, cy, _ = view
+    run = quillview_run(exe, dxf, png, size, ["--center", "%r,%r" % (cx, cy), "--zoom", "1"])
+    if run.returncode == 2:
+        return None, run
     if run.returncode != 0:
-        raise Failure("%s: quillview at the common view: status %d: %s" % (
+        raise Failure("%s: quillview status %d: %s" % (
             dxf, run.returncode, (run.stderr.strip().splitlines() or [""])[-1]))
-    return lit(png), probe
+    if "units a pixel" in run.stderr:
+        # Drawn about the centre at its finest view, not fitted to its box.
+        raise Failure("%s: too small for a fitted view: %s" % (dxf, run.stderr.strip()))
+    box = summary_box(run.stdout)
+    side = max(frame[1] - frame[0], frame[3] - frame[2])
+    if box is None or max(abs(a - b) for a, b in zip(box, frame)) > 1e-6 * side:
+        raise Failure("%s: quillview's box %r is not the anchors' frame %r" % (dxf, box, frame))
+    return lit(png), run
 
 
 def quillview_length(exe, dxf, work, step):
@@ -356,11 +391,17 @@ def ezdxf_length(dxf, step):
         if ka != kb:
             segments.add((min(ka, kb), max(ka, kb), math.hypot(b.x - a.x, b.y - a.y)))
 
+    def anchor(properties):
+        return properties.layer.upper() == ANCHOR_LAYER
+
     class Lengths(Backend):
         def draw_line(self, start, end, properties):
-            add(start, end)
+            if not anchor(properties):
+                add(start, end)
 
         def draw_path(self, path, properties):
+            if anchor(properties):
+                return
             points = list(path.flattening(step))
             for a, b in zip(points, points[1:]):
                 add(a, b)
@@ -428,6 +469,8 @@ def near_count(a, b, r):
 # ---------------------------------------------------------------- one drawing
 
 def measure(job):
+    import logging
+    logging.getLogger("matplotlib").setLevel(logging.ERROR)
     name, dxf, exe, size, keep = job
     w, h = map(int, size.split("x"))
     work = tempfile.mkdtemp(prefix="compare-drawings-")
@@ -460,35 +503,52 @@ def measure(job):
             return out
         box = [min(b[0] for b in boxes), max(b[1] for b in boxes),
                min(b[2] for b in boxes), max(b[3] for b in boxes)]
-        view = fit(box, w, h)
-        if not (view[2] > 0 and math.isfinite(view[2])):
+        side = max(box[1] - box[0], box[3] - box[2])
+        if not math.isfinite(side):
             raise Failure("%s: no view can be formed of box %r" % (dxf, box))
+        if side == 0:
+            side = 1.0  # one point: any scale
+        g = ANCHOR_MARGIN * side
+        frame = [box[0] - g, box[1] + g, box[2] - g, box[3] + g]
+        view = fit(frame, w, h)
         out["view"] = view
+        d = ANCHOR_LENGTH * view[2]
+        anchors = [((frame[0], frame[2]), (frame[0] + d, frame[2])),
+                   ((frame[1] - d, frame[3]), (frame[1], frame[3]))]
+        unanchored = np.ones((h, w), bool)
+        for (x0, y0), (x1, y1) in anchors:
+            c0 = int(math.floor((min(x0, x1) - view[0]) / view[2] + w / 2)) - ANCHOR_MASK
+            c1 = int(math.ceil((max(x0, x1) - view[0]) / view[2] + w / 2)) + ANCHOR_MASK
+            r0 = int(math.floor(h / 2 - (max(y0, y1) - view[1]) / view[2])) - ANCHOR_MASK
+            r1 = int(math.ceil(h / 2 - (min(y0, y1) - view[1]) / view[2])) + ANCHOR_MASK
+            unanchored[max(r0, 0):max(r1 + 1, 0), max(c0, 0):max(c1 + 1, 0)] = False
 
-        ez_full = render_ezdxf(dxf, os.path.join(work, "ez-full.png"), size, view)
-        out["ez_full"] = int(ez_full.sum())
-        if out["status"] == 0:
-            qv_full, _ = render_quillview(exe, dxf, os.path.join(work, "qv-full.png"), size,
-                                          view, work)
-            out["qv_full"] = int(qv_full.sum())
-        for kind in KINDS:
+        for kind in ("full",) + KINDS:
             derived = os.path.join(work, kind + ".dxf")
-            derive(dxf, derived, kind)
-            if count_kept(derived) == 0:
+            derive(dxf, derived, kind, anchors)
+            if kind != "full" and count_kept(derived) == 0:
                 continue
             ez = render_ezdxf(derived, os.path.join(work, "ez-%s.png" % kind), size, view)
+            ez &= unanchored
+            if kind == "full":
+                out["ez_full"] = int(ez.sum())
+                if out["status"] == 0:
+                    qv, run = render_quillview(exe, derived, os.path.join(work, "qv-full.png"),
+                                               size, view, frame)
+                    out["qv_full"] = int((qv & unanchored).sum()) if qv is not None else 0
+                continue
             r = {"ez": int(ez.sum())}
             if out["status"] == 0:
                 qv, run = render_quillview(exe, derived, os.path.join(work, "qv-%s.png" % kind),
-                                           size, view, work)
+                                           size, view, frame)
                 if qv is None:
                     r["refused"] = (run.stderr.strip().splitlines() or [""])[-1]
                     qv = np.zeros_like(ez)
+                qv &= unanchored
                 r["qv"] = int(qv.sum())
                 r["ez_near"] = near_count(ez, qv, RADIUS[kind])
                 r["qv_near"] = near_count(qv, ez, RADIUS[kind])
                 if kind == "geometry":
-                    r["qv_summary_length"] = summary_value(run.stdout, "length") or 0.0
                     r["qv_length"] = quillview_length(exe, derived, work, view[2] * 1e-3)
             if kind == "geometry":
                 r["ez_length"] = ezdxf_length(derived, view[2] * 1e-3)
@@ -607,10 +667,10 @@ def total_lines(label, t):
     for kind in ("fill", "point", "pattern"):
         k = t[kind]
         lines.append("  %s pixels covered: %s %% of ezdxf's %d (within %d px); %s %% on average "
-                     "over the %d drawings that have any" % (
+                     "over the %d drawings that have any; %s %% of quillview's %d have ezdxf's" % (
                          kind, pct(k["ez_near"], k["ez"]).strip(), k["ez"], RADIUS[kind],
                          "%.1f" % (100.0 * k["mean"]) if k["drawings"] else "-",
-                         k["drawings"]))
+                         k["drawings"], pct(k["qv_near"], k["qv"]).strip(), k["qv"]))
     lines.append("  length drawn: %.1f %% on average over the drawings (each at most 100 %%; "
                  "the least %.1f %%); pooled %s %% of ezdxf's %.6g drawing units (%s %% "
                  "uncapped)" % (100.0 * t["length_share_mean"], 100.0 * t["length_share_min"],
