@@ -266,6 +266,26 @@ TEST(WidePolyline, ClosedOnesJoinAllRoundDonutsIncluded)
     EXPECT_EQ(r.summary["fills"].number, 3.0);
 }
 
+TEST(WidePolyline, StripsAndSolidsFollowTheEntityCoordinateSystem)
+{
+    // Extrusion (0, 0, -1) negates x: the strip from (-10, 0) to (-30, 10),
+    // 6 wide, and the SOLID over x -10..-20, y -15..-5 land at positive x.
+    const std::string mirrored = "210\n0\n220\n0\n230\n-1\n";
+    const double square[4][2] = {{-10, -15}, {-20, -15}, {-10, -5}, {-20, -5}};
+    std::string solid = Solid("FILL", square);
+    solid.insert(solid.find("10\n"), "62\n3\n" + mirrored);
+    const std::string dxf = Framed()
+                                .Raw("0\nLWPOLYLINE\n8\nFILL\n90\n2\n70\n0\n43\n6\n" + mirrored +
+                                     "10\n-10\n20\n0\n10\n-30\n20\n10\n" + solid)
+                                .Text();
+    const Rendered r = Render("Mirrored", dxf);
+    EXPECT_EQ(At(r.image, 19, 3.5), kRed);
+    EXPECT_EQ(At(r.image, 19, 9), kBlack);
+    EXPECT_EQ(At(r.image, 14, -12), 0x00FF00u);
+    EXPECT_EQ(At(r.image, 25, -12), kBlack);
+    EXPECT_EQ(r.summary["fills"].number, 2.0);
+}
+
 TEST(WidePolyline, OldPolylineWidthsFromItsVerticesAndItsDefaults)
 {
     // A 2D POLYLINE whose default widths (40/41 on the POLYLINE) are 8; its
