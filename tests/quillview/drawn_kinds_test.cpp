@@ -272,6 +272,15 @@ TEST(DrawnKinds, XlinesAndRaysAreCutToTheDrawingsBoxWithAMargin)
         EXPECT_EQ(d.UnsupportedCount() + d.DegenerateCount(), 0);
         EXPECT_TRUE(d.rays.empty());
     }
+    // A point symbol counts by its lines: a plus 20 across about (100, 25)
+    // reaches x = 110, so the box is 110 wide and the margin 5.5.
+    const Drawing symbol =
+        Read("xline_symbol", File("9\n$PDMODE\n70\n2\n9\n$PDSIZE\n40\n20\n",
+                                  frame + Point("P", 100, 25) + xline("XLINE", 50, 25, 1, 0)));
+    const Tally across = Of(symbol, "X");
+    EXPECT_NEAR(across.x0, -5.5, 1e-12);
+    EXPECT_NEAR(across.x1, 115.5, 1e-12);
+
     // No direction, one along z, or one so steep that its height leaves
     // the range of numbers within the box: left out with the reason.
     const std::string ray = "0\nRAY\n8\nX\n10\n1\n20\n1\n30\n0\n";

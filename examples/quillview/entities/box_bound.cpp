@@ -71,12 +71,8 @@ void PlaceBoxBound(const DrawingHeader& header, std::size_t maxElements, Drawing
     if (anyDots) {
         const double size = PointSymbolSize(header, w, h);
         DrawPointSymbols(header.pdmode, size, room(), drawing);
-        // The symbols reach half their size beyond their points.
-        if (drawing->points.size > 0.0 && !box.Empty()) {
-            const double half = drawing->points.size / 2.0;
-            box.Add(box.x0 - half, box.y0 - half);
-            box.Add(box.x1 + half, box.y1 + half);
-        }
+        // The symbols reach beyond their points.
+        if (drawing->points.size > 0.0 && !drawing->rays.empty()) box = DrawnBox(*drawing);
     }
     if (!drawing->rays.empty()) CutRays(box, room(), drawing);
 }
