@@ -46,7 +46,8 @@ std::string File(const std::string& header, const std::string& entities,
     return s + "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
 }
 
-Drawing Read(const std::string& name, const std::string& text, bool fit = false)
+Drawing Read(const std::string& name, const std::string& text, bool fit = false,
+             const ExpandLimits& limits = ExpandLimits{})
 {
     const std::string path = Folder() + "/" + name + ".dxf";
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -57,7 +58,7 @@ Drawing Read(const std::string& name, const std::string& text, bool fit = false)
     }
     Drawing d;
     std::string error;
-    EXPECT_TRUE(ReadDxf(path, &d, &error)) << error;
+    EXPECT_TRUE(ReadDxf(path, &d, &error, limits)) << error;
     if (fit) FitCurves(&d, 1e-4);
     return d;
 }
@@ -233,6 +234,26 @@ TEST(DrawnKinds, PointSymbolSizeFollowsTheHeaderOrTheDrawing)
         EXPECT_EQ(t.lines, 2);
         EXPECT_NEAR(t.length, 2.0 * c.size, 1e-12);
     }
+}
+
+TEST(DrawnKinds, SymbolsAndCutLinesStayWithinTheElementLimit)
+{
+    // Room for 5 elements: a line, then two plus signs of two lines each;
+    // the third point and the XLINE are beyond the limit.
+    ExpandLimits limits;
+    limits.maxElements = 5;
+    const Drawing d =
+        Read("limit",
+             File("9\n$PDMODE\n70\n2\n9\n$PDSIZE\n40\n1\n",
+                  Line(0, 0, 10, 0) + Point("P", 1, 1) + Point("P", 2, 2) + Point("P", 3, 3) +
+                      "0\nXLINE\n8\nX\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"),
+             false, limits);
+    EXPECT_EQ(d.ElementCount(), 5u);
+    EXPECT_TRUE(d.limitReached);
+    EXPECT_EQ(d.points.drawn, 2);
+    EXPECT_EQ(d.degenerate.at("entity beyond the element limit"), 2);
+    EXPECT_EQ(d.notDrawnByType.at("POINT"), 1);
+    EXPECT_EQ(d.notDrawnByType.at("XLINE"), 1);
 }
 
 TEST(DrawnKinds, XlinesAndRaysAreCutToTheDrawingsBoxWithAMargin)

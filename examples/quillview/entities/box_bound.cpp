@@ -59,6 +59,10 @@ PlanBox DrawnBox(const Drawing& drawing)
 
 void PlaceBoxBound(const DrawingHeader& header, std::size_t maxElements, Drawing* drawing)
 {
+    bool anyDots = false;
+    for (const Layer& layer : drawing->layers) anyDots = anyDots || !layer.dots.empty();
+    // A drawing of neither is not gone through again.
+    if (!anyDots && drawing->rays.empty()) return;
     PlanBox box = DrawnBox(*drawing);
     const double w = box.Empty() ? 0.0 : box.x1 - box.x0;
     const double h = box.Empty() ? 0.0 : box.y1 - box.y0;
@@ -66,8 +70,6 @@ void PlaceBoxBound(const DrawingHeader& header, std::size_t maxElements, Drawing
         const std::size_t n = drawing->ElementCount();
         return n < maxElements ? maxElements - n : std::size_t{0};
     };
-    bool anyDots = false;
-    for (const Layer& layer : drawing->layers) anyDots = anyDots || !layer.dots.empty();
     if (anyDots) {
         const double size = PointSymbolSize(header, w, h);
         DrawPointSymbols(header.pdmode, size, room(), drawing);
