@@ -342,6 +342,9 @@ public:
         // Layout blocks hold paper space (or a copy of model space);
         // a second definition of a name is ignored.
         const std::string& name = names_.Decode(data.name);
+        // What a paper-space layout holds is counted as paper space, as
+        // the entities of group 67 = 1 are.
+        paperBlock_ = IsLayoutBlock(name) && name.size() > 1 && (name[1] == 'P' || name[1] == 'p');
         if (IsLayoutBlock(name) || source_->blocks.count(name) != 0) return;
         Block& b = source_->blocks[name];
         b.name = name;
@@ -353,6 +356,7 @@ public:
     {
         Flush();
         block_ = nullptr;
+        paperBlock_ = false;
     }
 
     void addLine(const DL_LineData& d) override
@@ -650,6 +654,7 @@ private:
             return nullptr;
         }
         if (r.section == Section::kBlocks && block_ != nullptr) return &block_->entities;
+        if (r.section == Section::kBlocks && paperBlock_) ++source_->paperSpace;
         return nullptr;
     }
 
@@ -926,6 +931,7 @@ private:
     Section section_ = Section::kOther;
     bool expectSection_ = false;
     Block* block_ = nullptr;
+    bool paperBlock_ = false;  // in a paper-space layout block
     std::vector<SourceEntity>* target_ = nullptr;
     Poly poly_;
     Leader leader_;
