@@ -39,8 +39,11 @@ def without_text(src, dst):
 
 
 def quillview_box(exe, dxf, size):
-    run = subprocess.run([exe, "render", dxf, "-o", os.devnull + ".png", "--size", size],
-                         capture_output=True, text=True)
+    # The picture goes to a folder of its own ("/dev/null.png" would be a
+    # file in /dev).
+    with tempfile.TemporaryDirectory(prefix="compare-renderer-") as work:
+        run = subprocess.run([exe, "render", dxf, "-o", os.path.join(work, "box.png"),
+                              "--size", size], capture_output=True, text=True)
     m = re.search(r"^box\s+x (\S+) \.\. (\S+), y (\S+) \.\. (\S+)$", run.stdout, re.M)
     if m is None:
         raise RuntimeError(dxf + ": no box in quillview's summary\n" + run.stdout + run.stderr)
