@@ -24,8 +24,10 @@
 #   point     only POINT
 #   pattern   only HATCH with a pattern
 #
-# A pixel is lit where it differs from the image's border colour by more
-# than 0.15 in a channel. Per drawing and in total it reports:
+# A pixel is lit where it differs from the image's border colour (black in
+# both) by more than LIT in a channel: low, so that an anti-aliased line of
+# a dark colour (ACI 136 is 0.3 at full cover) still lights the pixels it
+# shares between two rows. Per drawing and in total it reports:
 #
 #   refused   quillview's exit status 2 on a drawing ezdxf opens
 #   blank     quillview's whole picture has no lit pixel, ezdxf's has some
@@ -85,6 +87,7 @@ RADIUS = {"geometry": 2, "fill": 1, "point": 2, "pattern": 2}
 # whatever else it draws (dots alone, a fill alone), and their pixels, away
 # from the drawing, are left out of both pictures.
 ANCHOR_LAYER = "COMPARE_DRAWINGS_ANCHOR"
+LIT = 0.05
 ANCHOR_MARGIN = 0.03  # of the drawing's larger side, each way
 ANCHOR_LENGTH = 4  # pixels
 ANCHOR_MASK = 6  # pixels around an anchor left out
@@ -447,7 +450,7 @@ def lit(png):
     import matplotlib.image as mpimg
     img = mpimg.imread(png)[:, :, :3].astype(float)
     background = np.median(np.concatenate([img[0], img[-1], img[:, 0], img[:, -1]]), axis=0)
-    return np.abs(img - background).max(axis=2) > 0.15
+    return np.abs(img - background).max(axis=2) > LIT
 
 
 def grow(mask, r):
@@ -689,7 +692,7 @@ def gaps(results, n=15):
         if r.get("ezdxf") == "repaired with errors" or str(r.get("ezdxf")).startswith("refused"):
             continue
         if r.get("status") == 2:
-            out.append((float("inf"), "%s: refused (%s)" % (r["name"], r.get("refusal", ""))))
+            out.append((float("inf"), "%s: refused" % r["name"]))
             continue
         if r.get("qv_full") == 0 and r.get("ez_full", 0) > 0:
             out.append((float("inf"), "%s: blank, ezdxf draws %d px" % (r["name"], r["ez_full"])))
