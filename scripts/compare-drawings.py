@@ -620,6 +620,7 @@ def totals(results):
     t["ez_length"] = t["qv_length"] = t["qv_length_capped"] = 0.0
     shares = []
     per = {kind: [] for kind in KINDS}
+    per_qv = {kind: [] for kind in KINDS}
     for r in results:
         if r.get("error"):
             t["errors"] += 1
@@ -643,6 +644,8 @@ def totals(results):
                 t[kind][f] += k.get(f, 0)
             if k.get("ez"):
                 per[kind].append(k.get("ez_near", 0) / k["ez"])
+            if k.get("qv"):
+                per_qv[kind].append(k.get("qv_near", 0) / k["qv"])
         g = r.get("geometry", {})
         t["ez_length"] += g.get("ez_length", 0)
         t["qv_length"] += g.get("qv_length", 0)
@@ -652,6 +655,10 @@ def totals(results):
     for kind in KINDS:
         t[kind]["drawings"] = len(per[kind])
         t[kind]["mean"] = sum(per[kind]) / len(per[kind]) if per[kind] else float("nan")
+        t[kind]["least"] = min(per[kind]) if per[kind] else float("nan")
+        t[kind]["qv_mean"] = (sum(per_qv[kind]) / len(per_qv[kind]) if per_qv[kind]
+                              else float("nan"))
+        t[kind]["qv_least"] = min(per_qv[kind]) if per_qv[kind] else float("nan")
     t["length_share_mean"] = sum(shares) / len(shares) if shares else float("nan")
     t["length_share_min"] = min(shares) if shares else float("nan")
     return t
@@ -664,9 +671,12 @@ def total_lines(label, t):
                  label, t["drawings"], t["refused"], t["blank"], t["ezdxf_refused"],
                  t["ezdxf_recovered"], t["errors"])]
     lines.append("  geometry pixels: %s %% of ezdxf's %d have quillview's within 2 px; "
-                 "%s %% of quillview's %d have ezdxf's" % (
+                 "%s %% of quillview's %d have ezdxf's; on average over the drawings %s %% "
+                 "and %s %%, the least %s %% and %s %%" % (
                      pct(g["ez_near"], g["ez"]).strip(), g["ez"],
-                     pct(g["qv_near"], g["qv"]).strip(), g["qv"]))
+                     pct(g["qv_near"], g["qv"]).strip(), g["qv"],
+                     "%.1f" % (100.0 * g["mean"]), "%.1f" % (100.0 * g["qv_mean"]),
+                     "%.1f" % (100.0 * g["least"]), "%.1f" % (100.0 * g["qv_least"])))
     for kind in ("fill", "point", "pattern"):
         k = t[kind]
         lines.append("  %s pixels covered: %s %% of ezdxf's %d (within %d px); %s %% on average "
