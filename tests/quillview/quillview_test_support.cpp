@@ -46,6 +46,21 @@ void RemoveTree(const std::string& dir)
     rmdir(dir.c_str());
 }
 
+// The folders this process made, removed when it ends.
+struct MadeFolders {
+    std::vector<std::string> dirs;
+    ~MadeFolders()
+    {
+        for (const std::string& d : dirs) RemoveTree(d);
+    }
+};
+
+MadeFolders& Made()
+{
+    static MadeFolders made;
+    return made;
+}
+
 }  // namespace
 
 Run RunProgram(const std::string& program, const std::vector<std::string>& args)
@@ -92,9 +107,14 @@ std::string TempDir(const std::string& name)
     const std::string root = QUILLVIEW_TEST_TMP;
     mkdir(root.c_str(), 0755);
     if (name.empty()) return root;
-    const std::string dir = root + "/" + name;
+    // The process id keeps apart the cases of one name that CTest runs at
+    // the same time, as separate processes, and two runs of the suite.
+    const std::string dir = root + "/" + name + "." + std::to_string(getpid());
     RemoveTree(dir);
     mkdir(dir.c_str(), 0755);
+    MadeFolders& made = Made();
+    if (std::find(made.dirs.begin(), made.dirs.end(), dir) == made.dirs.end())
+        made.dirs.push_back(dir);
     return dir;
 }
 

@@ -17,7 +17,8 @@ struct Run {
 Run RunProgram(const std::string& program, const std::vector<std::string>& args);
 Run Quillview(const std::vector<std::string>& args);
 
-// A fresh, empty folder for one test.
+// A fresh, empty folder for one test, of this process alone; removed when
+// the process ends.
 std::string TempDir(const std::string& name);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
