@@ -76,7 +76,7 @@ struct Layer {
     std::vector<Element> elements;  // in the order of the file
     DxfColor color{7, -1};          // as its LAYER table entry gives it
     std::vector<Fill> fills;        // in the order of the file
-    std::vector<DrawnPoint> dots;          // in the order of the file
+    std::vector<DrawnPoint> dots;   // in the order of the file
 };
 
 // What text became: the TEXT, ATTRIB, ATTDEF and MTEXT entities drawn
