@@ -368,9 +368,11 @@ std::string Pairs(std::initializer_list<const char*> lines)
     return s;
 }
 
+// Reads the text as a drawing from a file of this process's own, removed
+// once read.
 Drawing ReadText(const std::string& name, const std::string& text)
 {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
     if (f != nullptr) {
@@ -380,6 +382,7 @@ Drawing ReadText(const std::string& name, const std::string& text)
     Drawing d;
     std::string error;
     EXPECT_TRUE(ReadDxf(path, &d, &error)) << error;
+    std::remove(path.c_str());
     return d;
 }
 
@@ -473,8 +476,6 @@ std::string LeanSlots(int slots)
     return s;
 }
 
-std::string Unique(const std::string& name) { return std::to_string(getpid()) + "_" + name; }
-
 }  // namespace
 
 // Layers named only by the entities: each entity is expanded as it
@@ -486,7 +487,7 @@ TEST(Reading, EntitiesWithoutATablesSectionAreExpandedAsTheyArrive)
     // No header and no TABLES section.
     const std::string section = Pairs({"0", "SECTION", "2", "ENTITIES"});
     const std::string end = Pairs({"0", "ENDSEC"}), eof = Pairs({"0", "EOF"});
-    const Drawing lean = ReadText(Unique("lean.dxf"), section + LeanSlots(200) + end + eof);
+    const Drawing lean = ReadText("lean.dxf", section + LeanSlots(200) + end + eof);
     EXPECT_EQ(lean.heldModel, 0u);
     EXPECT_EQ(lean.ElementCount(), 800u);
     ASSERT_EQ(lean.layers.size(), 4u);
@@ -497,8 +498,8 @@ TEST(Reading, EntitiesWithoutATablesSectionAreExpandedAsTheyArrive)
         Pairs({"0",  "SECTION", "2",  "BLOCKS", "0",  "BLOCK", "8",    "0",      "2", "B",     "70",
                "0",  "10",      "0",  "20",     "0",  "0",     "LINE", "8",      "0", "10",    "0",
                "20", "0",       "11", "1",      "21", "1",     "0",    "ENDBLK", "0", "ENDSEC"});
-    const Drawing held = ReadText(Unique("lean_insert.dxf"), section + LeanSlots(3) + insert +
-                                                                 LeanSlots(2) + end + block + eof);
+    const Drawing held = ReadText(
+        "lean_insert.dxf", section + LeanSlots(3) + insert + LeanSlots(2) + end + block + eof);
     EXPECT_EQ(held.heldModel, 1u + 8u);
     EXPECT_EQ(held.ElementCount(), 12u + 1u + 8u);
     EXPECT_EQ(held.inserts, 1);
@@ -518,8 +519,8 @@ TEST(Reading, LayerTableAfterTheEntitiesStylesThem)
                "11", "1",       "21", "1",        "0", "LINE",  "8", "OTHER", "10", "0", "20", "2",
                "11", "1",       "21", "2",        "0", "ENDSEC"});
     const std::string eof = Pairs({"0", "EOF"});
-    const Drawing first = ReadText(Unique("layers_first.dxf"), tables + entities + eof);
-    const Drawing last = ReadText(Unique("layers_last.dxf"), entities + tables + eof);
+    const Drawing first = ReadText("layers_first.dxf", tables + entities + eof);
+    const Drawing last = ReadText("layers_last.dxf", entities + tables + eof);
     for (const Drawing* d : {&first, &last}) {
         EXPECT_EQ(d->hidden, 1);
         EXPECT_EQ(d->heldModel, 0u);
