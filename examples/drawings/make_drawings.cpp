@@ -252,6 +252,83 @@ public:
         }
     }
 
+    // A closed LWPOLYLINE of constant width; (x, y, bulge) per vertex.
+    void WidePolyline(const std::string& layer, const std::vector<DL_VertexData>& v, double width,
+                      bool closed)
+    {
+        dw_->entity("LWPOLYLINE");
+        dw_->entityAttributes(Attr(layer));
+        dw_->dxfString(100, "AcDbPolyline");
+        dw_->dxfInt(90, static_cast<int>(v.size()));
+        dw_->dxfInt(70, closed ? 1 : 0);
+        dw_->dxfReal(43, width);
+        for (const DL_VertexData& d : v) {
+            dw_->dxfReal(10, d.x);
+            dw_->dxfReal(20, d.y);
+            if (d.bulge != 0.0) dw_->dxfReal(42, d.bulge);
+        }
+    }
+
+    // A pattern line of a hatch: angle in degrees, base point, offset to
+    // the next line, dashes (negative: a gap).
+    struct HatchLine {
+        double degrees, bx, by, dx, dy;
+        std::vector<double> dashes;
+    };
+
+    // A HATCH of polyline paths ((x, y, bulge) per vertex, each closed),
+    // solid, or of the pattern lines given.
+    void Hatch(const std::string& layer, const std::vector<std::vector<DL_VertexData>>& paths,
+               const std::string& pattern, const std::vector<HatchLine>& lines)
+    {
+        const bool solid = lines.empty();
+        dw_->entity("HATCH");
+        dw_->entityAttributes(Attr(layer));
+        dw_->dxfString(100, "AcDbHatch");
+        dw_->coord(10, 0.0, 0.0, 0.0);
+        Extrusion(0.0, 0.0, 1.0);
+        dw_->dxfString(2, solid ? std::string("SOLID") : pattern);
+        dw_->dxfInt(70, solid ? 1 : 0);
+        dw_->dxfInt(71, 0);
+        dw_->dxfInt(91, static_cast<int>(paths.size()));
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            // A polyline path; the first is the outermost.
+            dw_->dxfInt(92, i == 0 ? 3 : 2);
+            dw_->dxfInt(72, 1);
+            dw_->dxfInt(73, 1);
+            dw_->dxfInt(93, static_cast<int>(paths[i].size()));
+            for (const DL_VertexData& d : paths[i]) {
+                dw_->dxfReal(10, d.x);
+                dw_->dxfReal(20, d.y);
+                dw_->dxfReal(42, d.bulge);
+            }
+            dw_->dxfInt(97, 0);
+        }
+        dw_->dxfInt(75, 0);
+        dw_->dxfInt(76, 1);
+        if (!solid) {
+            dw_->dxfReal(52, 0.0);
+            dw_->dxfReal(41, 1.0);
+            dw_->dxfInt(77, 0);
+            dw_->dxfInt(78, static_cast<int>(lines.size()));
+            for (const HatchLine& l : lines) {
+                dw_->dxfReal(53, l.degrees);
+                dw_->dxfReal(43, l.bx);
+                dw_->dxfReal(44, l.by);
+                dw_->dxfReal(45, l.dx);
+                dw_->dxfReal(46, l.dy);
+                dw_->dxfInt(79, static_cast<int>(l.dashes.size()));
+                for (double d : l.dashes) dw_->dxfReal(49, d);
+            }
+        }
+        dw_->dxfInt(98, 0);
+    }
+
+    void Point(const std::string& layer, double x, double y)
+    {
+        dxf_.writePoint(*dw_, DL_PointData(x, y, 0.0), Attr(layer));
+    }
+
     // (x, y, bulge) per vertex.
     void Polyline(const std::string& layer, const std::vector<DL_VertexData>& v, bool closed,
                   int aci = kByLayer, bool mirrored = false)
@@ -538,6 +615,51 @@ bool Fixture(const std::string& dir)
     return true;
 }
 
+// A site plan, the kinds of a whole picture: the plot's boundary, a road
+// as a wide polyline with a bend, a building filled solid about its
+// courtyard, a lawn hatched at 45 degrees about a round pond filled solid,
+// a path of dashed cross-hatching, survey points and a SOLID north arrow.
+bool Site(const std::string& dir)
+{
+    Writer w(dir + "/site.dxf", {{"PLOT", 7},
+                                 {"ROAD", 8},
+                                 {"BUILDING", 1},
+                                 {"LAWN", 3},
+                                 {"POND", 5},
+                                 {"PATH", 2},
+                                 {"SURVEY", 6}});
+    if (!w.ok()) return false;
+    const auto V2 = [](double x, double y, double bulge = 0.0) {
+        return DL_VertexData(x, y, 0.0, bulge);
+    };
+    w.Polyline("PLOT", {V2(0, 0), V2(160, 0), V2(160, 100), V2(0, 100)}, true);
+    // A quarter-turn bend: a bulge of tan(22.5 degrees).
+    const double b = std::tan(3.14159265358979323846 / 8.0);
+    w.WidePolyline("ROAD", {V2(-10, 12), V2(120, 12, b), V2(140, 32), V2(140, 110)}, 8.0, false);
+    const std::vector<DL_VertexData> house{V2(20, 40), V2(70, 40), V2(70, 60),
+                                           V2(50, 60), V2(50, 85), V2(20, 85)};
+    const std::vector<DL_VertexData> court{V2(28, 50), V2(40, 50), V2(40, 70), V2(28, 70)};
+    w.Hatch("BUILDING", {house, court}, "SOLID", {});
+    w.Polyline("BUILDING", house, true);
+    w.Polyline("BUILDING", court, true);
+    const std::vector<DL_VertexData> lawn{V2(80, 40), V2(125, 40), V2(125, 90), V2(80, 90)};
+    // The pond: a circle of radius 10 about (102, 65) as two half-turn bulges.
+    const std::vector<DL_VertexData> pond{V2(92, 65, 1.0), V2(112, 65, 1.0)};
+    w.Hatch("LAWN", {lawn, pond}, "ANSI31",
+            {{45.0, 0.0, 0.0, -2.1213203435596424, 2.1213203435596424, {}}});
+    w.Polyline("LAWN", lawn, true);
+    w.Hatch("POND", {pond}, "SOLID", {});
+    const std::vector<DL_VertexData> path{V2(70, 48), V2(80, 48), V2(80, 54), V2(70, 54)};
+    w.Hatch("PATH", {path}, "DASHED",
+            {{0.0, 0.0, 0.0, 0.0, 1.5, {1.0, -0.5}}, {90.0, 0.0, 0.0, -1.5, 0.0, {1.0, -0.5}}});
+    w.Polyline("PATH", path, true);
+    const double corners[][2] = {{0, 0}, {160, 0}, {160, 100}, {0, 100}, {20, 40}, {70, 40}};
+    for (const auto& c : corners) w.Point("SURVEY", c[0], c[1]);
+    const double arrow[4][2] = {{150, 90}, {146, 80}, {154, 80}, {154, 80}};
+    w.Solid("PLOT", arrow, false);
+    return true;
+}
+
 // The test drawings: known geometry that quillview's tests check its
 // figures against. Each case is on a layer of its own.
 
@@ -751,11 +873,9 @@ int main(int argc, char** argv)
         const char* name;
         bool (*write)(const std::string& dir);
     };
-    const Drawing drawings[] = {{"bracket.dxf", Bracket},
-                                {"gasket.dxf", Gasket},
-                                {"plate_array.dxf", PlateArray},
-                                {"fixture.dxf", Fixture},
-                                {"curves.dxf", Curves}};
+    const Drawing drawings[] = {{"bracket.dxf", Bracket},        {"gasket.dxf", Gasket},
+                                {"plate_array.dxf", PlateArray}, {"fixture.dxf", Fixture},
+                                {"curves.dxf", Curves},          {"site.dxf", Site}};
     const std::string dir = argv[1];
     std::vector<const Drawing*> chosen;
     if (argc == 2)
