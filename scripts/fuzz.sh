@@ -9,7 +9,7 @@
 #   scripts/fuzz.sh [seconds per target]
 #
 # Environment: FUZZ_SECONDS (default 60), FUZZ_BUILD_DIR (default build/fuzz),
-# FUZZ_CXX (default clang++-14), FUZZ_TARGETS (default: all five).
+# FUZZ_CXX (default clang++-14), FUZZ_TARGETS (default: all six).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,7 +17,7 @@ root=$(pwd)
 seconds=${1:-${FUZZ_SECONDS:-60}}
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 cxx=${FUZZ_CXX:-clang++-14}
-targets=${FUZZ_TARGETS:-"fuzz_functions fuzz_elements fuzz_collections fuzz_arc_to_points fuzz_fit"}
+targets=${FUZZ_TARGETS:-"fuzz_functions fuzz_elements fuzz_collections fuzz_arc_to_points fuzz_fit fuzz_dxf_reader"}
 
 cmake -S tests/fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
@@ -34,10 +34,13 @@ for t in $targets; do
   log="$build/logs/$t.log"
   mkdir -p "$work" "$artifacts" "$(dirname "$log")"
   echo "== $t: ${seconds}s"
+  # The DXF reader's target is given the group codes and entity names.
+  dict=()
+  if [ "$t" = fuzz_dxf_reader ]; then dict=(-dict=tests/fuzz/dxf.dict); fi
   # New inputs go to the first directory, so the committed corpus (read in
   # full first, as regression cases) is not written to.
   if "$build/$t" -max_total_time="$seconds" -timeout=30 -max_len=4096 -print_final_stats=1 \
-       -artifact_prefix="$artifacts/" "$work" "tests/fuzz/corpus/$t" >"$log" 2>&1; then
+       "${dict[@]}" -artifact_prefix="$artifacts/" "$work" "tests/fuzz/corpus/$t" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|DONE' "$log" | tail -n 2 || true
   else
     echo "!! $t found a fault; its input is in $artifacts/ and the log in $log"

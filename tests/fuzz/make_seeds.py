@@ -209,3 +209,173 @@ write("fuzz_fit", "figure-eight-fit-points",
       fit_head(3) + b(4, 17) + b"".join(p(x, y, 0) for x, y in LOBE)
       + b"".join(p(-x, y, 0) for x, y in LOBE) + p(0, 0, 0)
       + b(1, 1) + p(1, 1, 0) + p(1, 1, 0))
+
+
+# ---- fuzz_dxf_reader: DXF files, each under the 4 KB the script fuzzes ----
+
+def dxf(entities, blocks="", header="", tables=""):
+    s = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n" + header + "0\nENDSEC\n"
+    if tables:
+        s += "0\nSECTION\n2\nTABLES\n" + tables + "0\nENDSEC\n"
+    if blocks:
+        s += "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n"
+    return (s + "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n").encode()
+
+
+def g(*pairs):
+    out = ""
+    for i in range(0, len(pairs), 2):
+        out += "%d\n%s\n" % (pairs[i], pairs[i + 1])
+    return out
+
+
+def hatch_head(solid, loops, pattern="SOLID"):
+    return g(0, "HATCH", 8, "0", 100, "AcDbHatch", 10, 0, 20, 0, 30, 0, 210, 0, 220, 0,
+             230, 1, 2, pattern, 70, 1 if solid else 0, 71, 0, 91, loops)
+
+
+def line_loop(pts):
+    s = g(92, 1, 93, len(pts))
+    for i, a in enumerate(pts):
+        b_ = pts[(i + 1) % len(pts)]
+        s += g(72, 1, 10, a[0], 20, a[1], 11, b_[0], 21, b_[1])
+    return s + g(97, 0)
+
+
+SQUARE = [(0, 0), (10, 0), (10, 10), (0, 10)]
+SOLID_TAIL = g(75, 0, 76, 1, 98, 0)
+PATTERN_TAIL = g(75, 0, 76, 1, 52, 0, 41, 1, 77, 0, 78, 2,
+                 53, 45, 43, 0, 44, 0, 45, -1, 46, 1, 79, 2, 49, 1.5, 49, -0.5,
+                 53, 135, 43, 0, 44, 0, 45, 1, 46, 1, 79, 0, 98, 0)
+write("fuzz_dxf_reader", "hatch-solid-lines", dxf(hatch_head(True, 1) + line_loop(SQUARE)
+                                                  + SOLID_TAIL))
+write("fuzz_dxf_reader", "hatch-solid-polyline-bulge", dxf(
+    hatch_head(True, 1) + g(92, 3, 72, 1, 73, 1, 93, 4, 10, 0, 20, 0, 42, 0.5, 10, 10, 20, 0,
+                            42, 0, 10, 10, 20, 10, 42, -1, 10, 0, 20, 10, 42, 0, 97, 0)
+    + SOLID_TAIL))
+write("fuzz_dxf_reader", "hatch-pattern-arc-ellipse-island", dxf(
+    hatch_head(False, 3, "ANSI31") + line_loop([(-20, -20), (20, -20), (20, 20), (-20, 20)])
+    + g(92, 16, 93, 1, 72, 2, 10, 0, 20, 0, 40, 5, 50, 0, 51, 360, 73, 1, 97, 0)
+    + g(92, 16, 93, 1, 72, 3, 10, 10, 20, 10, 11, 4, 21, 0, 40, 0.5, 50, 0, 51, 360, 73, 1,
+        97, 0)
+    + PATTERN_TAIL))
+write("fuzz_dxf_reader", "hatch-spline-edge", dxf(
+    hatch_head(False, 1, "USER") + g(92, 1, 93, 2, 72, 4, 94, 3, 73, 0, 74, 0, 95, 8, 96, 4,
+                                     40, 0, 40, 0, 40, 0, 40, 0, 40, 1, 40, 1, 40, 1, 40, 1,
+                                     10, 0, 20, 0, 10, 3, 20, 6, 10, 7, 20, 6, 10, 10, 20, 0,
+                                     72, 1, 10, 10, 20, 0, 11, 0, 21, 0, 97, 0)
+    + PATTERN_TAIL))
+write("fuzz_dxf_reader", "lwpolyline-widths", dxf(
+    g(0, "LWPOLYLINE", 8, "0", 90, 4, 70, 1, 43, 0.5, 10, 0, 20, 0, 40, 0, 41, 2, 10, 10, 20, 0,
+      42, 1, 10, 10, 20, 10, 40, 1, 41, 1, 10, 0, 20, 10)))
+write("fuzz_dxf_reader", "points-pdmode", dxf(
+    g(0, "POINT", 8, "0", 10, 1, 20, 1, 30, 0, 0, "POINT", 8, "0", 10, 5, 20, 3, 30, 0),
+    header=g(9, "$PDMODE", 70, 35, 9, "$PDSIZE", 40, -5)))
+write("fuzz_dxf_reader", "xline-ray", dxf(
+    g(0, "LINE", 8, "0", 10, 0, 20, 0, 30, 0, 11, 100, 21, 50, 31, 0,
+      0, "XLINE", 8, "0", 100, "AcDbXline", 10, 50, 20, 25, 30, 0, 11, 1, 21, 1, 31, 0,
+      0, "RAY", 8, "0", 100, "AcDbRay", 10, 50, 20, 25, 30, 0, 11, 0, 21, -1, 31, 0)))
+write("fuzz_dxf_reader", "mesh", dxf(
+    g(0, "MESH", 8, "0", 100, "AcDbEntity", 100, "AcDbSubDMesh", 71, 2, 72, 0, 91, 0, 92, 4,
+      10, 0, 20, 0, 30, 0, 10, 10, 20, 0, 30, 0, 10, 10, 20, 10, 30, 1, 10, 0, 20, 10, 30, 1,
+      93, 8, 90, 3, 90, 0, 90, 1, 90, 2, 90, 3, 90, 0, 90, 2, 90, 3,
+      94, 1, 90, 0, 90, 6, 95, 0, 90, 0)))
+write("fuzz_dxf_reader", "image-wipeout", dxf(
+    g(0, "IMAGE", 8, "0", 10, 10, 20, 20, 30, 0, 11, 0.5, 21, 0, 31, 0, 12, 0, 22, 0.5, 32, 0,
+      13, 100, 23, 40, 280, 1, 71, 1, 91, 2, 14, -0.5, 24, -0.5, 14, 49.5, 24, 19.5)
+    + g(0, "WIPEOUT", 8, "0", 10, 0, 20, 0, 30, 0, 11, 10, 21, 0, 31, 0, 12, 0, 22, 10, 32, 0,
+        13, 1, 23, 1, 280, 1, 71, 2, 91, 5, 14, -0.5, 24, -0.5, 14, 0.5, 24, -0.5, 14, 0.5,
+        24, 0.5, 14, -0.5, 24, 0.5, 14, -0.5, 24, -0.5)))
+write("fuzz_dxf_reader", "leader-arrow", dxf(
+    g(0, "LEADER", 8, "0", 100, "AcDbEntity", 100, "AcDbLeader", 3, "MINE", 71, 1, 72, 0,
+      73, 3, 74, 1, 75, 0, 40, 0, 41, 0, 76, 3, 10, 0, 20, 0, 30, 0, 10, 10, 20, 0, 30, 0,
+      10, 20, 20, 5, 30, 0, 1001, "ACAD", 1000, "DSTYLE", 1002, "{", 1070, 41, 1040, 1.5,
+      1002, "}"),
+    tables=g(0, "TABLE", 2, "DIMSTYLE", 70, 1, 0, "DIMSTYLE", 2, "MINE", 70, 0, 41, 6, 40, 0.5,
+             0, "ENDTAB")))
+write("fuzz_dxf_reader", "text-mtext", dxf(
+    g(0, "TEXT", 8, "0", 10, 0, 20, 0, 30, 0, 40, 2.5, 1, "Quill %%c10 \\U+00e9", 50, 30,
+      72, 1, 11, 5, 21, 0, 31, 0)
+    + g(0, "MTEXT", 8, "0", 10, 0, 20, 10, 30, 0, 40, 2, 41, 20, 71, 1,
+        1, "{\\fArial|b1;Bold}\\PSecond line \\S1/2; wrapped words here")))
+write("fuzz_dxf_reader", "spline-ellipse", dxf(
+    g(0, "SPLINE", 8, "0", 210, 0, 220, 0, 230, 1, 70, 8, 71, 3, 72, 8, 73, 4, 74, 0,
+      40, 0, 40, 0, 40, 0, 40, 0, 40, 1, 40, 1, 40, 1, 40, 1,
+      10, 0, 20, 0, 30, 0, 10, 3, 20, 6, 30, 0, 10, 7, 20, 6, 30, 0, 10, 10, 20, 0, 30, 0)
+    + g(0, "SPLINE", 8, "0", 70, 8, 71, 3, 72, 0, 73, 0, 74, 4,
+        11, 0, 21, 0, 31, 0, 11, 5, 21, 5, 31, 0, 11, 10, 21, 0, 31, 0, 11, 15, 21, 5, 31, 0)
+    + g(0, "ELLIPSE", 8, "0", 10, 0, 20, 0, 30, 0, 11, 8, 21, 2, 31, 0, 210, 0, 220, 0, 230, 1,
+        40, 0.4, 41, 0.5, 42, 5)))
+write("fuzz_dxf_reader", "insert-array", dxf(
+    g(0, "INSERT", 8, "0", 2, "P", 10, 100, 20, 0, 30, 0, 70, 3, 71, 4, 44, 12, 45, 8,
+      41, 1, 42, -1, 50, 15),
+    blocks=g(0, "BLOCK", 8, "0", 2, "P", 70, 0, 10, 0, 20, 0, 30, 0, 3, "P",
+             0, "CIRCLE", 8, "0", 10, 0, 20, 0, 30, 0, 40, 2,
+             0, "ARC", 8, "0", 10, 0, 20, 0, 30, 0, 40, 3, 50, 0, 51, 90,
+             0, "INSERT", 8, "0", 2, "Q", 10, 5, 20, 0, 30, 0,
+             0, "ENDBLK", 8, "0")
+    + g(0, "BLOCK", 8, "0", 2, "Q", 70, 0, 10, 0, 20, 0, 30, 0, 3, "Q",
+        0, "LINE", 8, "0", 10, 0, 20, 0, 30, 0, 11, 1, 21, 1, 31, 0, 0, "ENDBLK", 8, "0")))
+write("fuzz_dxf_reader", "no-eof", dxf(
+    g(0, "LINE", 8, "0", 10, 0, 20, 0, 30, 0, 11, 1, 21, 1, 31, 0))[:-len(b"0\nEOF\n")])
+
+
+# The sample drawings cut below 4 KB: their tables left out but the layers,
+# the handles and subclass markers dropped, the entities of their model space
+# in pieces that fit, each piece a file of its own.
+def dxf_pairs(text):
+    lines = text.split("\n")
+    return [(lines[i].strip(), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]
+
+
+def sections(pairs):
+    out, name, body = {}, None, []
+    for i, (c, v) in enumerate(pairs):
+        if c == "0" and v == "SECTION":
+            name, body = pairs[i + 1][1], []
+        elif c == "0" and v == "ENDSEC":
+            if name is not None:
+                out[name] = body[1:]
+            name = None
+        elif name is not None:
+            body.append((c, v))
+    return out
+
+
+def records(body):
+    recs = []
+    for c, v in body:
+        if c == "0":
+            recs.append([])
+        if recs and c not in ("5", "100", "330", "360", "102"):
+            recs[-1].append((c, v))
+    return recs
+
+
+def text_of(recs):
+    return "".join("%s\n%s\n" % cv for r in recs for cv in r)
+
+
+DRAWINGS = os.path.join(HERE, "..", "..", "examples", "drawings")
+for sample in ("bracket", "curves", "fixture", "site"):
+    with open(os.path.join(DRAWINGS, sample + ".dxf")) as f:
+        secs = sections(dxf_pairs(f.read()))
+    header = text_of(records([p for p in secs.get("HEADER", []) if p[0] != "9"]))
+    layers = [r for r in records(secs.get("TABLES", []))
+              if r and r[0][1] == "LAYER" and len(r) > 1]
+    tables = "0\nTABLE\n2\nLAYER\n" + text_of(layers) + "0\nENDTAB\n"
+    blocks = text_of(r for r in records(secs.get("BLOCKS", []))
+                     if not any(v.startswith("*") for c, v in r if c == "2"))
+    ents = records(secs.get("ENTITIES", []))
+    piece, n = [], 0
+    for r in ents + [None]:
+        trial = piece + ([r] if r else [])
+        if r is not None and len(dxf(text_of(trial), blocks, "", tables)) < 4000:
+            piece = trial
+            continue
+        if piece:
+            data = dxf(text_of(piece), blocks, "", tables)
+            if len(data) < 4096:
+                n += 1
+                write("fuzz_dxf_reader", "%s-%d" % (sample, n), data)
+        piece = [r] if r else []
