@@ -612,6 +612,7 @@ bool CheckStream(int fd, int out, const std::string& path, unsigned long long si
     std::vector<char> buf(kChunk + kLongestLine + 2 + sizeof(std::uint64_t));
     std::size_t held = 0;  // bytes at the front of buf not yet a whole line
     bool first = true, passing = out >= 0;
+    unsigned long long taken = 0;  // bytes read from fd
     // The rest of a line cut: read past, its length counted.
     bool skipping = false;
     std::size_t cutLength = 0;
@@ -635,6 +636,7 @@ bool CheckStream(int fd, int out, const std::string& path, unsigned long long si
         if (r == 0) break;
         const char* begin = buf.data() + held;
         const std::size_t got = static_cast<std::size_t>(r);
+        taken += got;
         if (first) {
             first = false;
             if (!check.Start(begin, got)) break;
@@ -672,6 +674,10 @@ bool CheckStream(int fd, int out, const std::string& path, unsigned long long si
             if (!failed) passed = lineStart;
         }
         if (passed > flushed) pass(buf.data() + flushed, passed - flushed);
+        // The library reads on past the EOF marker, to the end of the file:
+        // a file with more after it is handed on through the check, which
+        // ends the text at the marker, as it does for a large file.
+        if (!failed && check.done() && (lineStart < avail || taken < size)) notes->rewritten = true;
         if (failed || check.done()) break;
         held = avail - lineStart;
         if (held > kLongestLine) {
