@@ -596,7 +596,7 @@ def describe(r):
 
 def row(r):
     g = r.get("geometry", {})
-    cells = [r["name"][:34]]
+    cells = [r["name"]]
     cells.append("refused" if r.get("status") == 2 else
                  "blank" if r.get("qv_full") == 0 and r.get("ez_full", 0) > 0 else "ok")
     cells += [str(g.get("ez", 0)), pct(g.get("ez_near", 0), g.get("ez", 0)),
@@ -741,6 +741,7 @@ def table(rows, markdown):
         out += ["| " + " | ".join(c.strip() for c in r[:-1]) + " | " + r[-1] + " |"
                 for r in rows]
         return out
+    rows = [[r[0][:34]] + r[1:] for r in rows]
     widths = [max(len(HEAD[i]), *(len(r[i]) for r in rows)) for i in range(len(HEAD))]
     fmt = lambda cells: "  ".join(c.rjust(widths[i]) if i else c.ljust(widths[i])
                                   for i, c in enumerate(cells))
