@@ -25,15 +25,19 @@ using namespace quillview;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A folder of this process's own, so that two runs at once do not meet.
+// A folder of this process's own, so that two runs at once do not meet;
+// each file is removed once read, the folder when the process ends.
 const std::string& Folder()
 {
-    static const std::string dir = [] {
-        std::string t = ::testing::TempDir() + "/qv_drawn_kinds_XXXXXX";
-        if (mkdtemp(&t[0]) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        return t;
-    }();
-    return dir;
+    static const struct Made {
+        std::string dir = ::testing::TempDir() + "/qv_drawn_kinds_XXXXXX";
+        Made()
+        {
+            if (mkdtemp(&dir[0]) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        }
+        ~Made() { rmdir(dir.c_str()); }
+    } made;
+    return made.dir;
 }
 
 // A file of a HEADER section with the given pairs, an optional TABLES
@@ -59,6 +63,7 @@ Drawing Read(const std::string& name, const std::string& text, bool fit = false,
     Drawing d;
     std::string error;
     EXPECT_TRUE(ReadDxf(path, &d, &error, limits)) << error;
+    std::remove(path.c_str());
     if (fit) FitCurves(&d, 1e-4);
     return d;
 }
@@ -169,14 +174,14 @@ TEST(DrawnKinds, PointModesDrawTheirSymbolsAtTheirSize)
     } cases[] = {
         {0, 0, 0, 1, 0.0},
         {1, 0, 0, 0, 0.0},
-        {2, 2, 0, 0, 4.0},                     // plus: two lines across
-        {3, 2, 0, 0, 4.0 * r2},                // cross: the diagonals of the square
+        {2, 2, 0, 0, 8.0},                     // plus: two lines, the size out each way
+        {3, 2, 0, 0, 8.0 * r2},                // cross: the diagonals of twice the square
         {4, 1, 0, 0, 1.0},                     // tick: half the size upwards
         {32, 0, 1, 1, 2.0 * kPi},              // dot in a circle of the size across
         {33, 0, 1, 0, 2.0 * kPi},              // the circle alone
-        {34, 2, 1, 0, 4.0 + 2.0 * kPi},        // plus in a circle
+        {34, 2, 1, 0, 8.0 + 2.0 * kPi},        // plus through a circle
         {64, 4, 0, 1, 8.0},                    // dot in a square of the size
-        {98, 6, 1, 0, 4.0 + 8.0 + 2.0 * kPi},  // plus, circle and square
+        {98, 6, 1, 0, 8.0 + 8.0 + 2.0 * kPi},  // plus, circle and square
         {7, 0, 0, 1, 0.0},                     // no such mode: a dot
         {-3, 0, 0, 1, 0.0},
     };
@@ -193,11 +198,15 @@ TEST(DrawnKinds, PointModesDrawTheirSymbolsAtTheirSize)
         EXPECT_EQ(d.points.drawn, 1);
         EXPECT_EQ(d.points.dots, c.dots);
         if (c.lines + c.arcs > 0) {
-            // About the point, within half the size (the tick from it).
-            EXPECT_GE(t.x0, 9.0);
-            EXPECT_LE(t.x1, 11.0);
-            EXPECT_LE(t.y1, 11.0);
-            EXPECT_GE(t.y0, c.mode == 4 ? 10.0 : 9.0);
+            // About the point: the plus and the cross reach the size out,
+            // the circle and the square half of it, the tick half of it up.
+            const int base = c.mode & 31;
+            const double reach = base == 2 || base == 3 ? 2.0 : 1.0;
+            const double across = c.mode == 4 ? 0.0 : reach;
+            EXPECT_DOUBLE_EQ(t.x0, 10.0 - across);
+            EXPECT_DOUBLE_EQ(t.x1, 10.0 + across);
+            EXPECT_DOUBLE_EQ(t.y1, 10.0 + reach);
+            EXPECT_DOUBLE_EQ(t.y0, c.mode == 4 ? 10.0 : 10.0 - reach);
             EXPECT_EQ(d.points.size, 2.0);
         }
     }
@@ -232,7 +241,7 @@ TEST(DrawnKinds, PointSymbolSizeFollowsTheHeaderOrTheDrawing)
         EXPECT_EQ(d.points.size, c.size);
         const Tally t = Of(d, "P");
         EXPECT_EQ(t.lines, 2);
-        EXPECT_NEAR(t.length, 2.0 * c.size, 1e-12);
+        EXPECT_NEAR(t.length, 4.0 * c.size, 1e-12);
     }
 }
 
@@ -293,14 +302,14 @@ TEST(DrawnKinds, XlinesAndRaysAreCutToTheDrawingsBoxWithAMargin)
         EXPECT_EQ(d.UnsupportedCount() + d.DegenerateCount(), 0);
         EXPECT_TRUE(d.rays.empty());
     }
-    // A point symbol counts by its lines: a plus 20 across about (100, 25)
-    // reaches x = 110, so the box is 110 wide and the margin 5.5.
+    // A point symbol counts by its lines: a plus of size 20 about (100, 25)
+    // reaches x = 120, so the box is 120 wide and the margin 6.
     const Drawing symbol =
         Read("xline_symbol", File("9\n$PDMODE\n70\n2\n9\n$PDSIZE\n40\n20\n",
                                   frame + Point("P", 100, 25) + xline("XLINE", 50, 25, 1, 0)));
     const Tally across = Of(symbol, "X");
-    EXPECT_NEAR(across.x0, -5.5, 1e-12);
-    EXPECT_NEAR(across.x1, 115.5, 1e-12);
+    EXPECT_NEAR(across.x0, -6.0, 1e-12);
+    EXPECT_NEAR(across.x1, 126.0, 1e-12);
 
     // No direction, one along z, or one so steep that its height leaves
     // the range of numbers within the box: left out with the reason.

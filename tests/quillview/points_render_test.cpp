@@ -81,19 +81,21 @@ TEST(PointsRender, ADrawingOfOnlyPointsShowsADotWhereEachStands)
 
 TEST(PointsRender, PointSymbolsDrawTheirModesLines)
 {
-    // One point at the origin, a symbol 10 across; the view is fitted to the
+    // One point at the origin, a symbol of size 10 (the plus and the cross
+    // reach 10 out, the circle and the square 5); the view is fitted to the
     // symbol, so a unit of the symbol is a known number of pixels.
     struct Case {
         int mode;
         int lines, arcs, dots;
+        double reach;
         // World points on the symbol, and off it (inside its square).
         std::vector<std::pair<double, double>> on, off;
     } cases[] = {
-        {2, 2, 0, 0, {{-4, 0}, {4, 0}, {0, 4}, {0, -4}}, {{3, 3}, {-3, -3}}},
-        {3, 2, 0, 0, {{3, 3}, {-3, -3}, {3, -3}, {-3, 3}}, {{0, 4}, {4, 0}}},
+        {2, 2, 0, 0, 10, {{-8, 0}, {8, 0}, {0, 8}, {0, -8}}, {{6, 6}, {-6, -6}}},
+        {3, 2, 0, 0, 10, {{6, 6}, {-6, -6}, {6, -6}, {-6, 6}}, {{0, 8}, {8, 0}}},
         // The dot kept in its square.
-        {64, 4, 0, 1, {{5, 0}, {-5, 0}, {0, 5}, {0, -5}, {0, 0}}, {{2, 2}, {-2, 2}}},
-        {33, 0, 1, 0, {{5, 0}, {0, -5}, {3.5355, 3.5355}}, {{0, 0}, {2, 2}}},
+        {64, 4, 0, 1, 5, {{5, 0}, {-5, 0}, {0, 5}, {0, -5}, {0, 0}}, {{2, 2}, {-2, 2}}},
+        {33, 0, 1, 0, 5, {{5, 0}, {0, -5}, {3.5355, 3.5355}}, {{0, 0}, {2, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -106,7 +108,7 @@ TEST(PointsRender, PointSymbolsDrawTheirModesLines)
         EXPECT_EQ(layer["arcs"].number, c.arcs);
         EXPECT_EQ(r.json["points"].Count("dots"), c.dots);
         EXPECT_EQ(r.json["points"].Count("size"), 10.0);
-        const qvtest::Fit fit = qvtest::FitFor(-5, -5, 5, 5, 200, 200);
+        const qvtest::Fit fit = qvtest::FitFor(-c.reach, -c.reach, c.reach, c.reach, 200, 200);
         for (const auto& p : c.on)
             EXPECT_TRUE(qvtest::ColorNear(r.image, fit.Px(p.first), fit.Py(p.second), 0xFFFFFF, 2))
                 << p.first << ", " << p.second;

@@ -21,19 +21,23 @@ Element LineElement(const point& a, const point& b, std::uint32_t color)
     return el;
 }
 
-// The symbol's pieces about p, h half its size.
+// The symbol's pieces about p, h half its size. The circle and the square
+// are the size across and the tick half of it long; the plus and the cross
+// reach the whole size out from the point, through and beyond the circle
+// and the square, as CAD programs draw their point figures.
 void Symbol(const point& p, int base, bool circle, bool square, double h, std::uint32_t color,
             std::vector<Element>* out)
 {
     const auto at = [&p](double dx, double dy) { return point{p.x + dx, p.y + dy, p.z}; };
+    const double arm = 2.0 * h;
     switch (base) {
     case 2:
-        out->push_back(LineElement(at(-h, 0.0), at(h, 0.0), color));
-        out->push_back(LineElement(at(0.0, -h), at(0.0, h), color));
+        out->push_back(LineElement(at(-arm, 0.0), at(arm, 0.0), color));
+        out->push_back(LineElement(at(0.0, -arm), at(0.0, arm), color));
         break;
     case 3:
-        out->push_back(LineElement(at(-h, -h), at(h, h), color));
-        out->push_back(LineElement(at(-h, h), at(h, -h), color));
+        out->push_back(LineElement(at(-arm, -arm), at(arm, arm), color));
+        out->push_back(LineElement(at(-arm, arm), at(arm, -arm), color));
         break;
     case 4: out->push_back(LineElement(p, at(0.0, h), color)); break;
     default: break;
