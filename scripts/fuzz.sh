@@ -23,7 +23,9 @@ cmake -S tests/fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=R
 cmake --build "$build" -j "$(nproc)"
 
 # Mesa keeps some allocations until exit; only its libraries are suppressed.
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+# intercept_tls_get_addr=0: see tests/CMakeLists.txt (the runtime's guess at
+# an old glibc's TLS header crashes the leak checker at exit).
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}abort_on_error=0"
 
