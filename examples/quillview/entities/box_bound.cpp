@@ -7,36 +7,12 @@
 
 namespace quillview {
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// Is bearing q (radians) within the sweep that starts at bearing a?
-bool InSweep(double a, double sweep, double q)
-{
-    double d = sweep >= 0.0 ? q - a : a - q;
-    d = std::fmod(d, 2.0 * kPi);
-    if (d < 0.0) d += 2.0 * kPi;
-    return d <= std::fabs(sweep);
-}
-
-}  // namespace
-
 PlanBox DrawnBox(const Drawing& drawing)
 {
     PlanBox box;
     for (const Layer& layer : drawing.layers) {
-        for (const Element& el : layer.elements) {
-            box.Add(el.start.x, el.start.y);
-            box.Add(el.end.x, el.end.y);
-            if (el.kind != ElementKind::Arc) continue;
-            for (int k = 0; k < 4; ++k) {
-                const double q = k * (kPi / 2.0);
-                if (InSweep(el.startAngle, el.sweep, q))
-                    box.Add(el.center.x + el.radius * std::cos(q),
-                            el.center.y + el.radius * std::sin(q));
-            }
-        }
+        for (const Element& el : layer.elements)
+            ForEachBoundingPoint(el, [&box](const point& p) { box.Add(p.x, p.y); });
         for (const Fill& f : layer.fills)
             for (const auto& loop : f.loops)
                 for (const point& p : loop) box.Add(p.x, p.y);

@@ -8,11 +8,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "entities/box_bound.h"
+
 namespace quillview {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kMargin = 1.05;  // 5% of free space around the fitted drawing
 
 void Include(Extent* e, const point& p)
@@ -29,15 +30,6 @@ void Include(Extent* e, const point& p)
     e->zmax = std::max(e->zmax, p.z);
 }
 
-// Is bearing q (radians) within the sweep that starts at bearing a?
-bool InSweep(double a, double sweep, double q)
-{
-    double d = sweep >= 0.0 ? q - a : a - q;
-    d = std::fmod(d, 2.0 * kPi);
-    if (d < 0.0) d += 2.0 * kPi;
-    return d <= std::fabs(sweep);
-}
-
 }  // namespace
 
 Extent DrawingExtent(const Drawing& drawing)
@@ -46,15 +38,7 @@ Extent DrawingExtent(const Drawing& drawing)
     for (const Layer& layer : drawing.layers) {
         for (const DrawnPoint& d : layer.dots) Include(&e, d.at);
         for (const Element& el : layer.elements) {
-            Include(&e, el.start);
-            Include(&e, el.end);
-            if (el.kind != ElementKind::Arc) continue;
-            for (int k = 0; k < 4; ++k) {
-                const double q = k * (kPi / 2.0);
-                if (InSweep(el.startAngle, el.sweep, q))
-                    Include(&e, point{el.center.x + el.radius * std::cos(q),
-                                      el.center.y + el.radius * std::sin(q), el.center.z});
-            }
+            ForEachBoundingPoint(el, [&e](const point& p) { Include(&e, p); });
         }
     }
     return e;
