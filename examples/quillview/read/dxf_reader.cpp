@@ -669,6 +669,18 @@ private:
         return lastLayerId_;
     }
 
+    // An entity read from its own groups (the library hands it nowhere): its
+    // name, layer, weight and the colour its groups give.
+    SourceEntity Recorded(const Record& r, int aci, int rgb)
+    {
+        SourceEntity e;
+        e.type = r.name;
+        e.layer = LayerOf(r.layer);
+        e.color = EntityColor(aci, rgb);
+        e.weight = r.weight;
+        return e;
+    }
+
     // An entity whose name group just ended: a polyface face record, or an
     // entity the library does not read, kept as unsupported.
     void Ended(const Record& r)
@@ -763,11 +775,7 @@ private:
         Flush();
         target_ = Target(r);
         if (target_ == nullptr) return;
-        SourceEntity e;
-        e.type = r.name;
-        e.layer = LayerOf(r.layer);
-        e.color = EntityColor(raw_.aci(), raw_.rgb());
-        e.weight = r.weight;
+        SourceEntity e = Recorded(r, raw_.aci(), raw_.rgb());
         if (r.name == "MESH")
             MeshEntity(raw_.mesh().vertices, raw_.mesh().faces, &e);
         else
@@ -811,11 +819,7 @@ private:
         Flush();
         target_ = Target(r);
         if (target_ == nullptr) return;
-        SourceEntity e;
-        e.type = r.name;
-        e.layer = LayerOf(r.layer);
-        e.color = EntityColor(r.aci, r.rgb);
-        e.weight = r.weight;
+        SourceEntity e = Recorded(r, r.aci, r.rgb);
         InsertRef ref;
         if (!OcsToWorld(r.extrusion, &ref.ocs)) {
             e.skipped.push_back("ACAD_TABLE with an extrusion direction of length 0 or not finite");
@@ -861,11 +865,7 @@ private:
         const bool inBlock = r.section == Section::kBlocks;
         const TextGroups g = DecodedText(r);
         if (!TextShows(TextKind::Attdef, g, inBlock)) return;
-        SourceEntity e;
-        e.type = r.name;
-        e.layer = LayerOf(r.layer);
-        e.color = EntityColor(g.g62, g.g420);
-        e.weight = r.weight;
+        SourceEntity e = Recorded(r, g.g62, g.g420);
         Affine ocs;
         if (!OcsToWorld(r.extrusion, &ocs)) {
             e.skipped.push_back("ATTDEF with an extrusion direction of length 0 or not finite");
