@@ -34,6 +34,7 @@
 #include "entities/wide_polylines.h"
 #include "read/curve_entities.h"
 #include "read/dxf_check.h"
+#include "read/entry_name.h"
 #include "read/hatch_entity.h"
 #include "read/names.h"
 #include "read/raw_entities.h"
@@ -122,16 +123,17 @@ struct Record {
         extrusion = Vec3{0.0, 0.0, 1.0};
         zText.clear();
         hasZ = false;
-        textual = entry == "TEXT" || entry == "MTEXT" || entry == "ATTRIB" || entry == "ATTDEF";
+        textual =
+            Is(entry, "TEXT") || Is(entry, "MTEXT") || Is(entry, "ATTRIB") || Is(entry, "ATTDEF");
         if (textual) text = TextGroups{};
-        table = entry == "ACAD_TABLE";
+        table = Is(entry, "ACAD_TABLE");
         tableData = tableBlock = false;
         tableAxis = {false, false, false};
         tableAt = point{0.0, 0.0, 0.0};
         aci = 256;
         rgb = -1;
         weight = kWeightByLayer;
-        widths = entry == "LWPOLYLINE" || entry == "POLYLINE" || entry == "VERTEX";
+        widths = Is(entry, "LWPOLYLINE") || Is(entry, "POLYLINE") || Is(entry, "VERTEX");
         width43 = width40 = width41 = 0.0;
         has40 = has41 = false;
         vertexWidths.clear();
@@ -139,7 +141,7 @@ struct Record {
 
     void TakeWidth(unsigned code, const std::string& value)
     {
-        const bool lw = name == "LWPOLYLINE";
+        const bool lw = Is(name, "LWPOLYLINE");
         if (code == 10 && lw) vertexWidths.push_back({NAN, NAN});
         if (code == 43) width43 = RealValue(value, 0.0);
         if (code != 40 && code != 41) return;
@@ -269,8 +271,8 @@ public:
             curves_.NextEntity();
             raw_.NextEntity(value);
             hatches_.NextEntity(value);
-            if (value == "SECTION") expectSection_ = true;
-            if (value == "ENDSEC") {
+            if (Is(value, "SECTION")) expectSection_ = true;
+            if (Is(value, "ENDSEC")) {
                 if (section_ == Section::kTables) tablesRead_ = true;
                 if (section_ == Section::kBlocks) blocksRead_ = true;
                 section_ = Section::kOther;
@@ -394,7 +396,7 @@ public:
         SourceEntity e;
         if (!Begin(&e)) return;
         poly_ = Poly{};
-        poly_.lw = previous_->name == "LWPOLYLINE";
+        poly_.lw = Is(previous_->name, "LWPOLYLINE");
         poly_.flags = data.flags;
         poly_.m = data.m;
         poly_.n = data.n;
@@ -630,18 +632,19 @@ private:
 
     static bool IsHandled(const std::string& name)
     {
-        if (name == "HATCH") return true;
-        return name == "LINE" || name == "ARC" || name == "CIRCLE" || name == "LWPOLYLINE" ||
-               name == "POLYLINE" || name == "INSERT" || name == "3DFACE" || name == "SOLID" ||
-               name == "TRACE" || name == "DIMENSION" || name == "LEADER" || name == "ELLIPSE" ||
-               name == "SPLINE" || name == "TEXT" || name == "MTEXT" || name == "ATTRIB" ||
-               name == "POINT" || name == "XLINE" || name == "RAY";
+        if (Is(name, "HATCH")) return true;
+        return Is(name, "LINE") || Is(name, "ARC") || Is(name, "CIRCLE") ||
+               Is(name, "LWPOLYLINE") || Is(name, "POLYLINE") || Is(name, "INSERT") ||
+               Is(name, "3DFACE") || Is(name, "SOLID") || Is(name, "TRACE") ||
+               Is(name, "DIMENSION") || Is(name, "LEADER") || Is(name, "ELLIPSE") ||
+               Is(name, "SPLINE") || Is(name, "TEXT") || Is(name, "MTEXT") || Is(name, "ATTRIB") ||
+               Is(name, "POINT") || Is(name, "XLINE") || Is(name, "RAY");
     }
 
     static bool IsStructure(const std::string& name)
     {
-        return name == "SECTION" || name == "ENDSEC" || name == "BLOCK" || name == "ENDBLK" ||
-               name == "EOF" || name == "VERTEX" || name == "SEQEND";
+        return Is(name, "SECTION") || Is(name, "ENDSEC") || Is(name, "BLOCK") ||
+               Is(name, "ENDBLK") || Is(name, "EOF") || Is(name, "VERTEX") || Is(name, "SEQEND");
     }
 
     // Where an entity of record r goes: model space, the block being
@@ -685,17 +688,17 @@ private:
     // entity the library does not read, kept as unsupported.
     void Ended(const Record& r)
     {
-        if (r.name == "VERTEX" && poly_.open && (r.flags & 128) != 0 && (r.flags & 64) == 0) {
+        if (Is(r.name, "VERTEX") && poly_.open && (r.flags & 128) != 0 && (r.flags & 64) == 0) {
             poly_.faces.push_back(r.indices);
             return;
         }
         if (r.name.empty() || IsHandled(r.name) || IsStructure(r.name)) return;
-        if (r.section == Section::kTables && r.name == "DIMSTYLE")
+        if (r.section == Section::kTables && Is(r.name, "DIMSTYLE"))
             return void(dimStyles_[names_.Decode(raw_.styleName())] = raw_.style());
         if (r.section != Section::kEntities && r.section != Section::kBlocks) return;
-        if (r.name == "MESH" || r.name == "IMAGE" || r.name == "WIPEOUT") return Raw(r);
-        if (r.name == "ATTDEF") return Attdef(r);
-        if (r.name == "ACAD_TABLE") return Table(r);
+        if (Is(r.name, "MESH") || Is(r.name, "IMAGE") || Is(r.name, "WIPEOUT")) return Raw(r);
+        if (Is(r.name, "ATTDEF")) return Attdef(r);
+        if (Is(r.name, "ACAD_TABLE")) return Table(r);
         std::vector<SourceEntity>* target = Target(r);
         if (target == nullptr) return;
         SourceEntity e;
@@ -776,10 +779,10 @@ private:
         target_ = Target(r);
         if (target_ == nullptr) return;
         SourceEntity e = Recorded(r, raw_.aci(), raw_.rgb());
-        if (r.name == "MESH")
+        if (Is(r.name, "MESH"))
             MeshEntity(raw_.mesh().vertices, raw_.mesh().faces, &e);
         else
-            FrameEntity(raw_.frame(), r.name == "WIPEOUT", &e);
+            FrameEntity(raw_.frame(), Is(r.name, "WIPEOUT"), &e);
         Keep(std::move(e));
     }
 

@@ -16,6 +16,7 @@
 
 #include "entities/colors.h"
 #include "entities/hatch.h"
+#include "read/entry_name.h"
 
 namespace quillview {
 
@@ -26,7 +27,7 @@ public:
     void NextEntity(const std::string& name)
     {
         std::swap(previous_, current_);
-        current_.Reset(name == "HATCH");
+        current_.Reset(Is(name, "HATCH"));
     }
     void Pair(unsigned code, const std::string& value)
     {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "read/entry_name.h"
+
 namespace quillview {
 
 namespace {
@@ -39,19 +41,19 @@ void RawEntities::NextEntity(const std::string& name)
     leader_ = LeaderGroups{};
     aci_ = 256;
     rgb_ = -1;
-    if (name == "MESH") {
+    if (Is(name, "MESH")) {
         kind_ = Kind::kMesh;
         mesh_ = MeshGroups{};
         meshVertices_ = false;
         faceItems_ = 0;
-    } else if (name == "IMAGE" || name == "WIPEOUT") {
+    } else if (Is(name, "IMAGE") || Is(name, "WIPEOUT")) {
         kind_ = Kind::kFrame;
         frame_ = FrameGroups{};
-    } else if (name == "LEADER") {
+    } else if (Is(name, "LEADER")) {
         kind_ = Kind::kLeader;
         leaderData_ = false;
         overrideCode_ = -1;
-    } else if (name == "DIMSTYLE") {
+    } else if (Is(name, "DIMSTYLE")) {
         kind_ = Kind::kStyle;
         styleName_.clear();
         style_ = ArrowValues{};
