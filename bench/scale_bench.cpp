@@ -11,6 +11,7 @@
 //   Scale/Read          quillview's reading (pre-check and dxflib in one pass),
 //                       each run paired with DL_Dxf::in of the same file
 //                       through an adapter that counts entities
+//   Scale/Chain         chaining alone (the joins of every layer)
 //   Scale/Build         chaining and the module's objects
 //   Scale/Draw          the composites drawn, to glFinish
 //   Scale/ReadBack      the framebuffer read back
@@ -301,6 +302,25 @@ void Build(benchmark::State& st)
     PerElement(st, n);
 }
 
+// Chaining alone, every layer's elements: the part of Build that finds
+// the joins.
+void Chain(benchmark::State& st)
+{
+    const long n = st.range(0);
+    State& s = Shared();
+    if (!s.Drawing(st, n, static_cast<int>(st.range(1)))) return;
+    s.scene.reset();
+    for (auto _ : st) {
+        std::size_t chains = 0;
+        const auto t0 = Clock::now();
+        for (const quillview::Layer& layer : s.drawing.layers)
+            chains += quillview::ChainElements(layer.elements, s.tolerance).size();
+        st.SetIterationTime(Seconds(t0, Clock::now()));
+        benchmark::DoNotOptimize(chains);
+    }
+    PerElement(st, n);
+}
+
 void Draw(benchmark::State& st)
 {
     const long n = st.range(0);
@@ -517,6 +537,7 @@ void RegisterRows()
         const Layouts& layouts;
     };
     const Phase phases[] = {{"Scale/Check", &Check, false, kSlots},
+                            {"Scale/Chain", &Chain, true, kSlotsAndCopies},
                             {"Scale/Build", &Build, true, kSlotsAndCopies},
                             {"Scale/Draw", &Draw, false, kSlots},
                             {"Scale/ReadBack", &ReadBack, false, kSlots},

@@ -207,6 +207,42 @@ TEST(Chaining, MatchesTheScanOnCrowdedRandomDrawings)
     }
 }
 
+// Many distinct points within the tolerance of one another (more than a
+// lookup's prepared list holds, so those lookups search again as the
+// chains are walked), beside points on a lattice of whole numbers, which lie
+// in the middle of their cells, and points just off it, near a cell's
+// border.
+TEST(Chaining, CrowdsAndLatticePointsMatchTheScan)
+{
+    std::mt19937 rng(17);
+    const double tol = 1e-3;
+    for (const int crowd : {3, 7, 40}) {
+        std::uniform_int_distribution<int> pick(0, crowd - 1), coin(0, 2);
+        std::vector<point> spots;
+        for (int k = 0; k < crowd; ++k) {
+            const double a = 6.283185307179586 * k / crowd;
+            spots.push_back(
+                point{5.0 + 0.25 * tol * std::cos(a), 5.0 + 0.25 * tol * std::sin(a), 0});
+        }
+        for (int k = 0; k < 8; ++k) {
+            spots.push_back(point{static_cast<double>(k), 3.0, 0.0});
+            spots.push_back(point{std::nextafter(static_cast<double>(k), 0.0), 3.0, 0.0});
+            spots.push_back(point{k + 0.5 * tol, 3.0 - 0.5 * tol, 0.0});
+        }
+        std::uniform_int_distribution<std::size_t> any(0, spots.size() - 1);
+        std::vector<Element> els;
+        for (int k = 0; k < 300; ++k) {
+            Element e = Line(0, 0, 0, 0, coin(rng) == 0 ? 2u : 1u);
+            e.start = coin(rng) == 0 ? spots[static_cast<std::size_t>(pick(rng))] : spots[any(rng)];
+            e.end = coin(rng) == 0 ? spots[static_cast<std::size_t>(pick(rng))] : spots[any(rng)];
+            els.push_back(e);
+        }
+        quillview::ChainWork work;
+        EXPECT_EQ(ChainElements(els, tol, &work), ReferenceChains(els, tol)) << crowd;
+        EXPECT_LE(work.lookups, 3 * els.size()) << crowd;
+    }
+}
+
 TEST(Chaining, PointsThatAreNotFiniteAndToleranceExtremes)
 {
     const double inf = std::numeric_limits<double>::infinity();
