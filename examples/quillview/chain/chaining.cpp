@@ -7,15 +7,9 @@
 #include <cstring>
 #include <limits>
 
-#include "chain/huge_page_allocator.h"
-
 namespace quillview {
 
 namespace {
-
-// The arrays of the lookups and the walk.
-template <class T>
-using Array = std::vector<T, HugePageAllocator<T>>;
 
 bool Finite(const point& p)
 {
@@ -268,8 +262,8 @@ private:
         std::size_t slots = 16;
         while (slots < 2 * n) slots *= 2;
         const std::size_t mask = slots - 1;
-        Array<Index> table(slots, kNone);  // place numbers by hash, open addressing
-        Array<Index> last;                 // each place's last element so far
+        std::vector<Index> table(slots, kNone);  // place numbers by hash, open addressing
+        std::vector<Index> last;                 // each place's last element so far
         const auto pointOf = [&](std::size_t i) -> const point& {
             return starts ? elements[i].start : elements[i].end;
         };
@@ -313,7 +307,7 @@ private:
         std::size_t buckets = 16;
         while (buckets < count) buckets *= 2;
         mask_ = buckets - 1;
-        Array<Index> bucketOf(count);
+        std::vector<Index> bucketOf(count);
         bucketBegin_.assign(buckets + 1, 0);
         for (std::size_t k = 0; k < count; ++k) {
             const point& p = places_[k].p;
@@ -322,12 +316,12 @@ private:
             ++bucketBegin_[bucketOf[k] + 1];
         }
         for (std::size_t b = 0; b < buckets; ++b) bucketBegin_[b + 1] += bucketBegin_[b];
-        Array<Index> fill(bucketBegin_.begin(), bucketBegin_.end() - 1);
+        std::vector<Index> fill(bucketBegin_.begin(), bucketBegin_.end() - 1);
         entries_.resize(count);
         for (std::size_t k = 0; k < count; ++k)
             entries_[fill[bucketOf[k]]++] =
                 Entry{places_[k].p, places_[k].key, static_cast<Index>(k)};
-        Array<Place>().swap(places_);
+        std::vector<Place>().swap(places_);
         empty_ = count == 0;
     }
 
@@ -340,12 +334,12 @@ private:
     }
 
     const Cells& cells_;
-    Array<Place> places_;       // while the places are made
-    Array<Index> placeOf_;      // element -> its place, kNone once used
-    Array<Index> next_;         // element -> the next of its place, kNone at the end
-    Array<Index> first_;        // place -> its lowest unused element
-    Array<Index> bucketBegin_;  // each bucket's entries in entries_
-    Array<Entry> entries_;
+    std::vector<Place> places_;       // while the places are made
+    std::vector<Index> placeOf_;      // element -> its place, kNone once used
+    std::vector<Index> next_;         // element -> the next of its place, kNone at the end
+    std::vector<Index> first_;        // place -> its lowest unused element
+    std::vector<Index> bucketBegin_;  // each bucket's entries in entries_
+    std::vector<Entry> entries_;
     std::size_t mask_ = 0;
     bool empty_ = true;
 };
@@ -424,8 +418,8 @@ private:
 
     bool atEnds_;
     const Side<Index>& other_;
-    Array<Index> begin_;   // each element's list in places_
-    Array<Index> places_;  // or kNone alone: looked up as walked
+    std::vector<Index> begin_;   // each element's list in places_
+    std::vector<Index> places_;  // or kNone alone: looked up as walked
 };
 
 template <class Index>
