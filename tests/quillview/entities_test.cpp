@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <limits>
 
@@ -503,6 +504,107 @@ TEST(Reading, EntitiesWithoutATablesSectionAreExpandedAsTheyArrive)
     EXPECT_EQ(held.heldModel, 1u + 8u);
     EXPECT_EQ(held.ElementCount(), 12u + 1u + 8u);
     EXPECT_EQ(held.inserts, 1);
+}
+
+namespace {
+
+// Two rounds over twelve layers (more than the reader keeps at hand by
+// name), the second writing each name in upper case: on each, a LINE of
+// length 0, a LINE of its own colour, an ARC of radius 0, an ARC whose
+// extrusion has length 0 and an ARC drawn.
+std::string SkipsBetweenDrawnOnes()
+{
+    std::string s;
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 0; k < 12; ++k) {
+            const std::string layer = (round == 0 ? "Slot" : "SLOT") + std::to_string(k) + "\n";
+            const std::string x = std::to_string(100 * round + 10 * k) + "\n";
+            const std::string aci = std::to_string(k % 6 + 1) + "\n";
+            s += Pairs({"0", "LINE", "8"}) + layer + Pairs({"10"}) + x + Pairs({"20", "0", "11"}) +
+                 x + Pairs({"21", "0"});
+            s += Pairs({"0", "LINE", "8"}) + layer + Pairs({"62"}) + aci + Pairs({"10"}) + x +
+                 Pairs({"20", "0", "11", "5", "21", "5"});
+            s += Pairs({"0", "ARC", "8"}) + layer + Pairs({"10"}) + x +
+                 Pairs({"20", "0", "40", "0", "50", "0", "51", "90"});
+            s += Pairs({"0", "ARC", "8"}) + layer + Pairs({"10"}) + x +
+                 Pairs({"20", "0", "40", "1", "50", "0", "51", "90", "210", "0", "220", "0", "230",
+                        "0"});
+            s += Pairs({"0", "ARC", "8"}) + layer + Pairs({"10"}) + x +
+                 Pairs({"20", "0", "40", "2", "50", "0", "51", "90"});
+        }
+    }
+    return s;
+}
+
+const Layer* LayerNamed(const Drawing& d, const std::string& name)
+{
+    for (const Layer& l : d.layers)
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
+}  // namespace
+
+// Each LINE and ARC is drawn with its own pieces, colour, layer and skip
+// reasons only, whatever came before it, as the file streams into model
+// space, while model space is held (a block reference before its block)
+// and within a block.
+TEST(Reading, EachLineAndArcHasOnlyItsOwnPiecesColourAndSkips)
+{
+    const std::string entities = SkipsBetweenDrawnOnes();
+    const std::string section = Pairs({"0", "SECTION", "2", "ENTITIES"});
+    const std::string end = Pairs({"0", "ENDSEC"}), eof = Pairs({"0", "EOF"});
+    const std::string insert = Pairs({"0", "INSERT", "8", "0", "2", "B", "10", "0", "20", "0"});
+    const std::string blockStart = Pairs({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "8", "0",
+                                          "2", "B", "70", "0", "10", "0", "20", "0"});
+    const std::string blockEnd = Pairs({"0", "ENDBLK"}) + end;
+    const std::string marker =
+        Pairs({"0", "LINE", "8", "0", "10", "0", "20", "-9", "11", "1", "21", "-9"});
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t held;
+    } cases[] = {
+        {"streamed", section + entities + end + eof, 0},
+        {"held", section + insert + entities + end + blockStart + marker + blockEnd + eof,
+         1 + 5 * 24},
+        {"in_block", blockStart + entities + blockEnd + section + insert + end + eof, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drawing d = ReadText(std::string(c.name) + "_skips.dxf", c.text);
+        EXPECT_EQ(d.heldModel, c.held);
+        const std::map<std::string, int> degenerate = {
+            {"ARC of radius 0", 24},
+            {"ARC with an extrusion direction of length 0 or not finite", 24},
+            {"zero-length LINE", 24}};
+        EXPECT_EQ(d.degenerate, degenerate);
+        EXPECT_EQ(d.notDrawnByType, (std::map<std::string, int>{{"ARC", 48}, {"LINE", 24}}));
+        EXPECT_TRUE(d.unsupported.empty());
+        ASSERT_EQ(d.layers.size(), c.held != 0 ? 13u : 12u);
+        const Layer* first = LayerNamed(d, "Slot0");
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(first->elements.size(), 4u);
+        const std::uint32_t arcColor = first->elements[1].color;
+        for (int k = 0; k < 12; ++k) {
+            const Layer* l = LayerNamed(d, "Slot" + std::to_string(k));
+            ASSERT_NE(l, nullptr) << k;
+            ASSERT_EQ(l->elements.size(), 4u) << k;
+            for (int round = 0; round < 2; ++round) {
+                const Element& line = l->elements[2 * round];
+                const Element& arc = l->elements[2 * round + 1];
+                const double x = 100 * round + 10 * k;
+                EXPECT_EQ(line.kind, ElementKind::Line);
+                EXPECT_EQ(line.start.x, x);
+                EXPECT_EQ(line.end.y, 5.0);
+                EXPECT_EQ(line.color, ForBackground(AciColor(k % 6 + 1), Background::Dark)) << k;
+                EXPECT_EQ(arc.kind, ElementKind::Arc);
+                EXPECT_EQ(arc.center.x, x);
+                EXPECT_EQ(arc.radius, 2.0);
+                EXPECT_EQ(arc.color, arcColor) << k;
+            }
+        }
+    }
 }
 
 // A LAYER table after the entities it styles gives them its colours and

@@ -301,7 +301,7 @@ public:
             names_.SetCodePage(value);
         else
             return;
-        lastLayer_.clear();
+        ForgetRecentLayers();
     }
 
     // The header variables points and leader arrowheads are drawn by.
@@ -364,20 +364,21 @@ public:
     void addLine(const DL_LineData& d) override
     {
         Flush();
-        SourceEntity e;
+        SourceEntity& e = Plain();
         if (!Begin(&e)) return;
         LineEntity(point{d.x1, d.y1, d.z1}, point{d.x2, d.y2, d.z2}, &e);
-        Keep(std::move(e));
+        KeepPlain();
     }
 
     void addArc(const DL_ArcData& d) override
     {
         Flush();
-        SourceEntity e;
+        SourceEntity& e = Plain();
         Affine ocs;
-        if (!Begin(&e) || !Ocs(&e, &ocs)) return;
-        ArcEntity(point{d.cx, d.cy, d.cz}, d.radius, d.angle1, d.angle2, ocs, &e);
-        Keep(std::move(e));
+        if (!Begin(&e)) return;
+        if (OcsOf(&e, &ocs))
+            ArcEntity(point{d.cx, d.cy, d.cz}, d.radius, d.angle1, d.angle2, ocs, &e);
+        KeepPlain();
     }
 
     void addCircle(const DL_CircleData& d) override
@@ -661,15 +662,31 @@ private:
         return nullptr;
     }
 
-    // The index of a layer named as written in the file. Entities on one
-    // layer tend to follow each other: the name asked last is answered
-    // without decoding it or searching.
+    // The index of a layer named as written in the file. Entities tend to
+    // follow each other on one layer or a few in turn: the names asked last
+    // are answered without decoding them or searching.
     int LayerOf(const std::string& raw)
     {
-        if (!lastLayer_.empty() && raw == lastLayer_) return lastLayerId_;
-        lastLayerId_ = source_->LayerId(names_.Decode(raw));
-        lastLayer_ = raw;
-        return lastLayerId_;
+        if (raw.empty()) return source_->LayerId(names_.Decode(raw));
+        for (std::size_t i = 0; i < recentLayers_.size(); ++i) {
+            const std::size_t k = (lastLayer_ + i) % recentLayers_.size();
+            if (recentLayers_[k].raw == raw) {
+                lastLayer_ = k;
+                return recentLayers_[k].id;
+            }
+        }
+        const int id = source_->LayerId(names_.Decode(raw));
+        lastLayer_ = (lastLayer_ + 1) % recentLayers_.size();
+        recentLayers_[lastLayer_].raw = raw;
+        recentLayers_[lastLayer_].id = id;
+        return id;
+    }
+
+    // A name decodes differently from now on: what LayerOf answered before
+    // is asked again.
+    void ForgetRecentLayers()
+    {
+        for (RecentLayer& r : recentLayers_) r.raw.clear();
     }
 
     // An entity read from its own groups (the library hands it nowhere): its
@@ -714,7 +731,7 @@ private:
     {
         target_ = Target(*previous_);
         if (target_ == nullptr) return false;
-        e->type = previous_->name;
+        if (e->type != previous_->name) e->type = previous_->name;
         e->layer = LayerOf(attributes.getLayer());
         e->color = EntityColor(attributes.getColor(), attributes.getColor24());
         e->weight = EntityWeight(attributes.getWidth());
@@ -725,9 +742,16 @@ private:
     // entity out, with the reason.
     bool Ocs(SourceEntity* e, Affine* ocs)
     {
+        if (OcsOf(e, ocs)) return true;
+        Keep(std::move(*e));
+        return false;
+    }
+
+    // The same, the entity left to the caller to keep.
+    bool OcsOf(SourceEntity* e, Affine* ocs)
+    {
         if (OcsToWorld(previous_->extrusion, ocs)) return true;
         e->skipped.push_back(e->type + " with an extrusion direction of length 0 or not finite");
-        Keep(std::move(*e));
         return false;
     }
 
@@ -741,13 +765,37 @@ private:
     // may come before its block on, model space is held until the end.
     void Store(std::vector<SourceEntity>* target, SourceEntity&& e)
     {
+        if (!Expanded(target, e)) target->push_back(std::move(e));
+    }
+
+    // Expands e at once where Store would; false where it is to be held in
+    // *target.
+    bool Expanded(std::vector<SourceEntity>* target, const SourceEntity& e)
+    {
         if (target == &source_->model && stream_ && (blocksRead_ || e.kind != EntityKind::Insert)) {
             if (!tablesRead_) expandedBeforeTables_ = true;
             expander_->Add(e);
-            return;
+            return true;
         }
         if (target == &source_->model) stream_ = false;
-        target->push_back(std::move(e));
+        return false;
+    }
+
+    // LINE and ARC, most of what a large drawing holds, are built in one
+    // entity kept for them (plain_), which saves making and freeing an
+    // entity and its list of pieces each time. They set nothing of it but
+    // what Begin sets and its pieces and skip reasons, which start empty.
+    SourceEntity& Plain()
+    {
+        plain_.pieces.clear();
+        plain_.skipped.clear();
+        return plain_;
+    }
+
+    // Stores plain_ as Store would, a copy where it is held.
+    void KeepPlain()
+    {
+        if (target_ != nullptr && !Expanded(target_, plain_)) target_->push_back(plain_);
     }
 
     void Solid(const DL_TraceData& d)
@@ -936,6 +984,7 @@ private:
     Block* block_ = nullptr;
     bool paperBlock_ = false;  // in a paper-space layout block
     std::vector<SourceEntity>* target_ = nullptr;
+    SourceEntity plain_;  // LINE and ARC (see Plain)
     Poly poly_;
     Leader leader_;
     struct Spline {
@@ -952,8 +1001,12 @@ private:
     HatchEntities hatches_;
     NameDecoder names_;
     LineWeightHeader weightHeader_;
-    std::string lastLayer_;
-    int lastLayerId_ = 0;
+    struct RecentLayer {
+        std::string raw;  // as written; empty: unused
+        int id = 0;
+    };
+    std::array<RecentLayer, 8> recentLayers_;
+    std::size_t lastLayer_ = 0;  // the entry answered or made last
 };
 
 // A file not read leaves no part of what was expanded while reading it.
