@@ -98,11 +98,16 @@ def short(name):
     return re.sub(r"/iterations:\d+", "", name).replace("/manual_time", "")
 
 
+# Each repetition's counters, by benchmark name and repetition index.
+REP_COUNTERS = {}
+
+
 def load(results):
     """Medians, counters, per-repetition times (by repetition index), the
     ratios of rows that pair each run with its reference (the ratio_<i>
     counters of every repetition) and the run's context, by benchmark name."""
     medians, counters, reps, pairs, context = {}, {}, {}, {}, {}
+    global REP_COUNTERS
     for path in sorted(results.glob("*.json")):
         if path.name == "quillview.json":
             continue
@@ -117,6 +122,8 @@ def load(results):
                 counters[name] = {k: v for k, v in b.items() if isinstance(v, (int, float))}
                 continue
             reps.setdefault(name, {})[b.get("repetition_index", 0)] = b["real_time"]
+            REP_COUNTERS.setdefault(name, {})[b.get("repetition_index", 0)] = {
+                k: v for k, v in b.items() if isinstance(v, (int, float))}
             pairs.setdefault(name, []).extend(
                 v for k, v in b.items() if k.startswith("ratio_") and isinstance(v, (int, float)))
             counters.setdefault(name, {k: v for k, v in b.items() if isinstance(v, (int, float))})
@@ -207,7 +214,7 @@ SCALE_LAYOUTS = (
     (4, "lean R12 with a LAYER table naming the four layers"),
 )
 SCALE_TARGETS = {"read": 1.15, "build_ns": 1000.0, "wall": 1.5, "rss": 250.0, "growth": 1.15}
-SCALE_PHASES = ("Check", "Read", "Build", "Draw", "ReadBack", "Png", "Wall")
+SCALE_PHASES = ("Check", "Read", "Chain", "Build", "Draw", "ReadBack", "Png", "Wall")
 
 
 def ms(medians, name):
@@ -238,6 +245,18 @@ def growth(reps, phase, layout):
     return pair_verdict(ratios, SCALE_TARGETS["growth"])
 
 
+def process_growth(layout):
+    """quillview's own build time in a fresh process (the Wall rows'
+    process_build_ms), per element at 10^6 over 10^5, repetition by
+    repetition."""
+    a = REP_COUNTERS.get(f"Scale/Wall/100000/{layout}", {})
+    b = REP_COUNTERS.get(f"Scale/Wall/1000000/{layout}", {})
+    ratios = [(b[i]["process_build_ms"] / 1e6) / (a[i]["process_build_ms"] / 1e5)
+              for i in sorted(set(a) & set(b))
+              if a[i].get("process_build_ms", 0) > 0 and "process_build_ms" in b[i]]
+    return pair_verdict(ratios, SCALE_TARGETS["growth"])
+
+
 def fmt_verdict(row, count=None):
     if row is None:
         return "-"
@@ -264,7 +283,11 @@ def scale_section(medians, counters, pairs, reps):
            "each measurement and dxflib's parse back to back, in alternating order, as one pair; "
            "their ratio is the median of the pairs' ratios with its interquartile range (and the "
            "number of pairs), and a range that straddles the target is undecided. Growth is the "
-           "per-element time at 10^6 over that at 10^5, repetition by repetition.", "",
+           "per-element time at 10^6 over that at 10^5, repetition by repetition. `chain` is the "
+           "chaining alone (a part of `build`); the read, chain, build and draw rows run in one "
+           "process that reuses its heap from one run to the next. `build in the process` is "
+           "the build as quillview times it in the wall rows' fresh processes, as a user runs "
+           "it, where every page it writes is new.", "",
            f"Targets: read <= {t_['read']} x dxflib; build <= 1 us per element; wall at 10^6 <= "
            f"{t_['wall']} x dxflib; peak RSS <= {t_['rss']:.0f} bytes per element at 10^6; "
            f"per-element time from 10^5 to 10^6 grows at most {t_['growth']} x.", ""]
@@ -301,6 +324,8 @@ def scale_section(medians, counters, pairs, reps):
                 f"{t['Build'] * 1e6 / n:.3g} ns "
                 f"({'met' if t['Build'] * 1e6 / n <= t_['build_ns'] else 'not met'})")
             wall_rel = rel("Wall", t_["wall"] if n == 1000000 else None)
+            pb = counters.get(f"Scale/Wall/{key}", {}).get("process_build_ms")
+            process_build = "-" if pb is None else f"{pb * 1e6 / n:.3g} ns"
             rss = counters.get(f"Scale/Wall/{key}", {}).get("peak_rss_bytes")
             if rss is None or base is None:
                 rss_cell = "-"
@@ -310,18 +335,22 @@ def scale_section(medians, counters, pairs, reps):
                 if n == 1000000:
                     rss_cell += f" ({'met' if b <= t_['rss'] else 'not met'})"
             rows.append(f"| {n:,} | {per(t['DxflibParse'])} | {per(t['Check'])} | {per(t['Read'])} | "
-                        f"{rel('Read', t_['read'])} | {build} | {per(t['Draw'])} | "
+                        f"{rel('Read', t_['read'])} | {per(t['Chain'])} | {build} | "
+                        f"{process_build} | {per(t['Draw'])} | "
                         f"{per(t['ReadBack'])} | {per(t['Png'])} | {per(t['Wall'])} | {wall_rel} | "
                         f"{rss_cell} |")
         if not rows:
             continue
         out += [f"### {layout}: {what}", "",
-                "| elements | dxflib parse | check alone | read | read / dxflib | build | draw | "
-                "read back | PNG | wall | wall / dxflib | peak RSS above four elements |",
-                "|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
-        grow = {p: growth(reps, p, layout) for p in ("Read", "Build", "Draw", "Wall")}
-        out += ["", "Growth from 10^5 to 10^6 per element: " + "; ".join(
-            f"{p.lower()} {fmt_verdict(g)}" for p, g in grow.items() if g is not None) + ".", ""]
+                "| elements | dxflib parse | check alone | read | read / dxflib | chain | build | "
+                "build in the process | draw | read back | PNG | wall | wall / dxflib | "
+                "peak RSS above four elements |",
+                "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
+        grow = {p: growth(reps, p, layout) for p in ("Read", "Chain", "Build", "Draw", "Wall")}
+        grow["Build in the process"] = process_growth(layout)
+        grown = [f"{p.lower()} {fmt_verdict(g)}" for p, g in grow.items() if g is not None]
+        out += [""] + (["Growth from 10^5 to 10^6 per element: " + "; ".join(grown) + ".", ""]
+                       if grown else [])
         if base is not None:
             out.append(f"Four-element drawing: peak RSS {base / 1e6:.0f} MB (the module, the GL "
                        "context).")
@@ -339,13 +368,14 @@ def scale_section(medians, counters, pairs, reps):
             + " | " + ("-" if bt is None else
                        f"{bt * 1e6 / 1e6:.0f} ns "
                        f"({'met' if bt * 1e6 / 1e6 <= t_['build_ns'] else 'not met'})")
-            + " | " + " | ".join(fmt_verdict(grow[p]) for p in ("Read", "Build", "Draw", "Wall"))
+            + " | " + " | ".join(fmt_verdict(grow[p]) for p in
+                                 ("Read", "Build", "Build in the process", "Draw", "Wall"))
             + " |")
     if summary:
         out += ["### Every layout against its targets at 10^6", "",
                 "| layout | read / dxflib | wall / dxflib | peak RSS an element | build an element | "
-                "growth: read | build | draw | wall |",
-                "|---|---|---|---|---|---|---|---|---|"] + summary
+                "growth: read | build | build in the process | draw | wall |",
+                "|---|---|---|---|---|---|---|---|---|---|"] + summary
     return out
 
 

@@ -17,7 +17,8 @@
 //   Scale/ReadBack      the framebuffer read back
 //   Scale/Png           the PNG written
 //   Scale/Wall          the whole `quillview render` process, paired the
-//                       same way; its peak RSS
+//                       same way; its peak RSS, and the read, build and draw
+//                       times it reports itself
 #include <benchmark/benchmark.h>
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -398,8 +399,14 @@ public:
         waitpid(pid_, nullptr, 0);
     }
 
+    // What quillview's own timing line gives for one run (milliseconds;
+    // negative when the run wrote none).
+    struct Phases {
+        double read = -1.0, build = -1.0, draw = -1.0;
+    };
+
     // The run's seconds; negative when it failed or could not be made.
-    double Run(const std::string& drawing, long* peakKb)
+    double Run(const std::string& drawing, long* peakKb, Phases* phases)
     {
         if (pid_ <= 0) return -1.0;
         const std::string line = drawing + "\n";
@@ -412,8 +419,12 @@ public:
         const double seconds = Seconds(t0, Clock::now());
         int status = -1;
         long kb = 0;
-        if (std::sscanf(reply.c_str(), "%d %ld", &status, &kb) != 2) return -1.0;
+        Phases ph;
+        if (std::sscanf(reply.c_str(), "%d %ld %lf %lf %lf", &status, &kb, &ph.read, &ph.build,
+                        &ph.draw) != 5)
+            return -1.0;
         *peakKb = kb;
+        *phases = ph;
         return status == 0 ? seconds : -1.0;
     }
 
@@ -433,17 +444,37 @@ private:
         }
     }
 
+    // The phases from the "time" line of quillview's summary.
+    static Phases PhasesIn(const std::string& path)
+    {
+        Phases ph;
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        if (f == nullptr) return ph;
+        char line[512];
+        while (std::fgets(line, sizeof line, f) != nullptr) {
+            Phases got;
+            if (std::sscanf(line, " time read %lf ms, build %lf ms, draw %lf ms", &got.read,
+                            &got.build, &got.draw) == 3)
+                ph = got;
+        }
+        std::fclose(f);
+        return ph;
+    }
+
     static void Serve(int requests, int answers)
     {
         const std::string out = std::string(SCALE_DRAWING_DIR) + "/wall.png";
+        const std::string summary =
+            std::string(SCALE_DRAWING_DIR) + "/wall_" + std::to_string(getpid()) + ".txt";
         for (;;) {
             bool ok = true;
             const std::string drawing = ReadLine(requests, &ok);
             if (!ok) return;
             const pid_t pid = fork();
             if (pid == 0) {
-                const int null = open("/dev/null", O_WRONLY);
-                if (null >= 0) dup2(null, 1);
+                // The summary, with the timing line, into a file.
+                const int log = open(summary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (log >= 0) dup2(log, 1);
                 execl(QUILLVIEW_EXE, QUILLVIEW_EXE, "render", drawing.c_str(), "-o", out.c_str(),
                       static_cast<char*>(nullptr));
                 _exit(127);
@@ -452,11 +483,13 @@ private:
             rusage usage{};
             const bool waited = pid > 0 && wait4(pid, &status, 0, &usage) == pid;
             const int code = waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            char reply[64];
-            const int n =
-                std::snprintf(reply, sizeof reply, "%d %ld\n", code, waited ? usage.ru_maxrss : 0L);
-            if (write(answers, reply, static_cast<std::size_t>(n)) != n) return;
+            const Phases ph = PhasesIn(summary);
+            char reply[160];
+            const int n = std::snprintf(reply, sizeof reply, "%d %ld %.17g %.17g %.17g\n", code,
+                                        waited ? usage.ru_maxrss : 0L, ph.read, ph.build, ph.draw);
+            if (write(answers, reply, static_cast<std::size_t>(n)) != n) break;
         }
+        std::remove(summary.c_str());
     }
 
     int requests_ = -1, answers_ = -1;
@@ -476,16 +509,32 @@ void Wall(benchmark::State& st)
     const long n = st.range(0);
     const std::string p = DrawingPath(n, static_cast<int>(st.range(1)));
     long peakKb = 0;
+    Spawner::Phases total{0.0, 0.0, 0.0};
+    long timed = 0;
     Paired(
         st,
         [&] {
             long kb = 0;
-            const double s = Runs().Run(p, &kb);
+            Spawner::Phases ph;
+            const double s = Runs().Run(p, &kb, &ph);
             peakKb = std::max(peakKb, kb);
+            if (ph.read >= 0.0 && ph.build >= 0.0 && ph.draw >= 0.0) {
+                total.read += ph.read;
+                total.build += ph.build;
+                total.draw += ph.draw;
+                ++timed;
+            }
             return s;
         },
         [&] { return DxflibParseSeconds(p); });
     st.counters["peak_rss_bytes"] = static_cast<double>(peakKb) * 1024.0;
+    // The phases as quillview times them itself, in a fresh process as a
+    // user runs it (the Read, Build and Draw rows reuse one warm process).
+    if (timed > 0) {
+        st.counters["process_read_ms"] = total.read / static_cast<double>(timed);
+        st.counters["process_build_ms"] = total.build / static_cast<double>(timed);
+        st.counters["process_draw_ms"] = total.draw / static_cast<double>(timed);
+    }
     PerElement(st, n);
 }
 
