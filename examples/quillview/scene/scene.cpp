@@ -117,39 +117,23 @@ bool Scene::Build(Drawing& drawing, double chainTolerance, std::string* error)
     return true;
 }
 
-// Each part is flushed, so that the renderer rasterises it while the next
-// is sent, and every second one finished, so that it never holds more than
-// two parts' geometry.
-void Scene::EndPart(std::size_t members)
-{
-    largestPart = std::max(largestPart, members);
-    if (++unfinished_ == 2) {
-        glFinish();
-        unfinished_ = 0;
-    } else {
-        glFlush();
-    }
-}
-
 void Scene::Draw(std::size_t groupsPerPart, std::size_t membersPerPart)
 {
     largestPart = 0;
-    unfinished_ = 0;
-    // A layer (or part of one) at a time, instead of the whole frame's
-    // geometry queued at once.
+    // Finishing each layer (or part of one) lets the renderer work through
+    // what it has queued, instead of holding the whole frame's geometry.
     fills.Draw();
     for (const LayerObjects& l : layers) {
         const std::size_t members = static_cast<std::size_t>(l.lines) + l.arcs;
         if (groupsPerPart == 0 || (static_cast<std::size_t>(l.GroupCount()) <= groupsPerPart &&
                                    (membersPerPart == 0 || members <= membersPerPart))) {
             api_.compositeDraw(l.composite);
-            EndPart(members);
+            glFinish();
+            largestPart = std::max(largestPart, members);
         } else {
             DrawInParts(l, groupsPerPart, membersPerPart);
         }
     }
-    if (unfinished_ != 0) glFinish();
-    unfinished_ = 0;
     dots.Draw();
 }
 
@@ -179,14 +163,16 @@ void Scene::DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart,
         // Not a composite after all (Build would have refused the layer's
         // own): the layer is drawn whole.
         api_.compositeDraw(layer.composite);
-        EndPart(static_cast<std::size_t>(layer.lines) + layer.arcs);
+        glFinish();
+        largestPart = std::max(largestPart, static_cast<std::size_t>(layer.lines) + layer.arcs);
         return;
     }
     std::size_t members = 0;  // in the part so far
     const auto drawPart = [&] {
         api_.compositeDraw(part.composite);
+        glFinish();
         part.composite->m_list.RemoveAll();
-        EndPart(members);
+        largestPart = std::max(largestPart, members);
         members = 0;
     };
     const auto borrow = [&](CCurveGroop* group) {
@@ -200,7 +186,7 @@ void Scene::DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart,
             // A group longer than a part (copies chained into one) is drawn
             // through a group that borrows a part's worth of its members at
             // a time: each member draws on its own, so the calls are the
-            // same, with the parts ended between them.
+            // same, with glFinish between the parts.
             if (!part.composite->m_list.IsEmpty()) drawPart();
             if (part.group == nullptr) {
                 part.group = Create<CCurveGroop>(api_.groupClass);

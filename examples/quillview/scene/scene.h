@@ -54,11 +54,9 @@ public:
     // than groupsPerPart, or of more members than membersPerPart, is drawn
     // a part at a time through a composite that borrows its groups (at most
     // groupsPerPart of them, and no more members than membersPerPart unless
-    // one group alone is more). Each part (and each layer drawn whole) is
-    // flushed, so that the renderer rasterises it while the next is sent,
-    // and every second one is finished: the renderer then holds at most two
-    // parts' geometry instead of the layer's (about 120 bytes an element
-    // with Mesa's llvmpipe, more with its threads). A
+    // one group alone is more), with glFinish after each part: the renderer
+    // then holds one part's geometry instead of the layer's (about 120
+    // bytes an element with Mesa's llvmpipe, more with its threads). A
     // group of more members than membersPerPart is drawn through a group
     // that borrows that many of its members at a time. The drawing calls
     // are those of the one composite draw, in the same order; 0 draws every
@@ -73,7 +71,8 @@ public:
     static constexpr std::size_t kGroupsPerPart = 4096;
     static constexpr std::size_t kMembersPerPart = 16384;
 
-    // The most members the last Draw handed to the renderer in one part.
+    // The most members the last Draw handed to the renderer between two
+    // glFinish calls.
     std::size_t largestPart = 0;
 
     // The scene holds the drawing's coordinates less this point (set before
@@ -100,11 +99,6 @@ public:
 private:
     void DrawInParts(const LayerObjects& layer, std::size_t groupsPerPart,
                      std::size_t membersPerPart);
-    // After a part of `members` has been sent: flushed, or finished with
-    // the one before it.
-    void EndPart(std::size_t members);
-
-    std::size_t unfinished_ = 0;  // parts flushed since the last glFinish
 
     const ModuleApi& api_;
 };
