@@ -469,7 +469,7 @@ private:
         for (;;) {
             bool ok = true;
             const std::string drawing = ReadLine(requests, &ok);
-            if (!ok) return;
+            if (!ok) break;
             const pid_t pid = fork();
             if (pid == 0) {
                 // The summary, with the timing line, into a file.
