@@ -98,16 +98,12 @@ def short(name):
     return re.sub(r"/iterations:\d+", "", name).replace("/manual_time", "")
 
 
-# Each repetition's counters, by benchmark name and repetition index.
-REP_COUNTERS = {}
-
-
 def load(results):
     """Medians, counters, per-repetition times (by repetition index), the
     ratios of rows that pair each run with its reference (the ratio_<i>
-    counters of every repetition) and the run's context, by benchmark name."""
-    medians, counters, reps, pairs, context = {}, {}, {}, {}, {}
-    global REP_COUNTERS
+    counters of every repetition), the run's context, and each repetition's
+    counters (by repetition index), by benchmark name."""
+    medians, counters, reps, pairs, context, rep_counters = {}, {}, {}, {}, {}, {}
     for path in sorted(results.glob("*.json")):
         if path.name == "quillview.json":
             continue
@@ -122,13 +118,13 @@ def load(results):
                 counters[name] = {k: v for k, v in b.items() if isinstance(v, (int, float))}
                 continue
             reps.setdefault(name, {})[b.get("repetition_index", 0)] = b["real_time"]
-            REP_COUNTERS.setdefault(name, {})[b.get("repetition_index", 0)] = {
+            rep_counters.setdefault(name, {})[b.get("repetition_index", 0)] = {
                 k: v for k, v in b.items() if isinstance(v, (int, float))}
             pairs.setdefault(name, []).extend(
                 v for k, v in b.items() if k.startswith("ratio_") and isinstance(v, (int, float)))
             counters.setdefault(name, {k: v for k, v in b.items() if isinstance(v, (int, float))})
             medians.setdefault(name, (b["real_time"], b["time_unit"]))
-    return medians, counters, reps, pairs, context
+    return medians, counters, reps, pairs, context, rep_counters
 
 
 def quartiles(values):
@@ -245,12 +241,12 @@ def growth(reps, phase, layout):
     return pair_verdict(ratios, SCALE_TARGETS["growth"])
 
 
-def process_growth(layout):
+def process_growth(rep_counters, layout):
     """quillview's own build time in a fresh process (the Wall rows'
     process_build_ms), per element at 10^6 over 10^5, repetition by
     repetition."""
-    a = REP_COUNTERS.get(f"Scale/Wall/100000/{layout}", {})
-    b = REP_COUNTERS.get(f"Scale/Wall/1000000/{layout}", {})
+    a = rep_counters.get(f"Scale/Wall/100000/{layout}", {})
+    b = rep_counters.get(f"Scale/Wall/1000000/{layout}", {})
     ratios = [(b[i]["process_build_ms"] / 1e6) / (a[i]["process_build_ms"] / 1e5)
               for i in sorted(set(a) & set(b))
               if a[i].get("process_build_ms", 0) > 0 and "process_build_ms" in b[i]]
@@ -265,7 +261,7 @@ def fmt_verdict(row, count=None):
     return f"{median:.2f} ({lo:.2f}-{hi:.2f}{tail}) {met}"
 
 
-def scale_section(medians, counters, pairs, reps):
+def scale_section(medians, counters, pairs, reps, rep_counters):
     """quillview's phases at scale, per element, beside dxflib's parse."""
     if not any(k.startswith("Scale/") for k in medians):
         return []
@@ -347,7 +343,7 @@ def scale_section(medians, counters, pairs, reps):
                 "peak RSS above four elements |",
                 "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
         grow = {p: growth(reps, p, layout) for p in ("Read", "Chain", "Build", "Draw", "Wall")}
-        grow["Build in the process"] = process_growth(layout)
+        grow["Build in the process"] = process_growth(rep_counters, layout)
         grown = [f"{p.lower()} {fmt_verdict(g)}" for p, g in grow.items() if g is not None]
         out += [""] + (["Growth from 10^5 to 10^6 per element: " + "; ".join(grown) + ".", ""]
                        if grown else [])
@@ -381,7 +377,7 @@ def scale_section(medians, counters, pairs, reps):
 
 def main():
     results, out_dir = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    medians, counters, reps, pairs, context = load(results)
+    medians, counters, reps, pairs, context, rep_counters = load(results)
     lines = ["# Benchmark report", "",
              "Written by `bash scripts/bench-report.sh` from one run of every benchmark "
              "(Release build, repetitions with random interleaving, medians). Each measurement "
@@ -427,7 +423,7 @@ def main():
             cells.append(f"{m[0] / r[0]:.3f}" if m and r else "-")
         lines.append(f"| {n} | {n * 10} | {cells[0]} | {cells[1]} |")
 
-    lines += scale_section(medians, counters, pairs, reps)
+    lines += scale_section(medians, counters, pairs, reps, rep_counters)
 
     qv = results / "quillview.json"
     if qv.exists():

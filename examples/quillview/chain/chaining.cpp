@@ -93,14 +93,8 @@ public:
         int count;
     };
 
-    Axis Own(double v) const
-    {
-        if (single_) return {{0, 0}, 1};
-        const double u = v * perCell_;
-        if (!(std::fabs(u) < 0x1p62)) return {{Bits(v), 0}, 1};
-        return {{static_cast<std::uint64_t>(static_cast<std::int64_t>(FloorBelow63(u + 0.5))), 0},
-                1};
-    }
+    // A coordinate's own cell.
+    std::uint64_t Own(double v) const { return Around(v).key[0]; }
 
     Axis Around(double v) const
     {
@@ -161,7 +155,7 @@ public:
     Probes ProbesOf(const point& p, std::uint64_t key) const
     {
         Probes probes;
-        if (empty_ || !Finite(p)) return probes;
+        if (entries_.empty() || !Finite(p)) return probes;
         const Cells::Axis xs = cells_.Around(p.x), ys = cells_.Around(p.y);
         for (int a = 0; a < xs.count; ++a) {
             for (int b = 0; b < ys.count; ++b) {
@@ -311,8 +305,8 @@ private:
         bucketBegin_.assign(buckets + 1, 0);
         for (std::size_t k = 0; k < count; ++k) {
             const point& p = places_[k].p;
-            bucketOf[k] = static_cast<Index>(
-                Bucket(cells_.Own(p.x).key[0], cells_.Own(p.y).key[0], places_[k].key));
+            bucketOf[k] =
+                static_cast<Index>(Bucket(cells_.Own(p.x), cells_.Own(p.y), places_[k].key));
             ++bucketBegin_[bucketOf[k] + 1];
         }
         for (std::size_t b = 0; b < buckets; ++b) bucketBegin_[b + 1] += bucketBegin_[b];
@@ -322,7 +316,6 @@ private:
             entries_[fill[bucketOf[k]]++] =
                 Entry{places_[k].p, places_[k].key, static_cast<Index>(k)};
         std::vector<Place>().swap(places_);
-        empty_ = count == 0;
     }
 
     std::size_t Bucket(std::uint64_t cx, std::uint64_t cy, std::uint64_t key) const
@@ -341,7 +334,6 @@ private:
     std::vector<Index> bucketBegin_;  // each bucket's entries in entries_
     std::vector<Entry> entries_;
     std::size_t mask_ = 0;
-    bool empty_ = true;
 };
 
 // Where each element's lookup will search: the places of the other side
@@ -357,7 +349,7 @@ public:
     static constexpr Index kNone = Side<Index>::kNone;
 
     Candidates(const std::vector<Element>& elements, bool atEnds, const Side<Index>& other)
-        : atEnds_(atEnds), other_(other)
+        : elements_(elements), atEnds_(atEnds), other_(other)
     {
         const std::size_t n = elements.size();
         begin_.reserve(n + 1);
@@ -394,14 +386,13 @@ public:
 
     // The lowest unused element of the other side near element i's point
     // (whose key is `key`); *examined counts the places tested.
-    Index Find(const std::vector<Element>& elements, std::size_t i, std::uint64_t key,
-               std::size_t* examined) const
+    Index Find(std::size_t i, std::uint64_t key, std::size_t* examined) const
     {
         Index best = kNone;
         const Index* p = places_.data() + begin_[i];
         const Index* end = places_.data() + begin_[i + 1];
         if (p != end && *p == kNone) {
-            *examined += other_.ForEachNear(PointOf(elements[i]), key, [&](Index k) {
+            *examined += other_.ForEachNear(PointOf(elements_[i]), key, [&](Index k) {
                 best = std::min(best, other_.First(k));
             });
             return best;
@@ -416,6 +407,7 @@ private:
 
     const point& PointOf(const Element& e) const { return atEnds_ ? e.end : e.start; }
 
+    const std::vector<Element>& elements_;
     bool atEnds_;
     const Side<Index>& other_;
     std::vector<Index> begin_;   // each element's list in places_
@@ -446,7 +438,7 @@ std::vector<std::vector<std::size_t>> Chain(const std::vector<Element>& elements
         forward.assign(1, i);
         for (;;) {
             ++lookups;
-            const Index j = after.Find(elements, forward.back(), key, &examined);
+            const Index j = after.Find(forward.back(), key, &examined);
             if (j == kNone) break;
             take(j);
             forward.push_back(j);
@@ -455,7 +447,7 @@ std::vector<std::vector<std::size_t>> Chain(const std::vector<Element>& elements
         for (;;) {
             ++lookups;
             const std::size_t front = backward.empty() ? i : backward.back();
-            const Index j = before.Find(elements, front, key, &examined);
+            const Index j = before.Find(front, key, &examined);
             if (j == kNone) break;
             take(j);
             backward.push_back(j);

@@ -731,7 +731,7 @@ private:
     {
         target_ = Target(*previous_);
         if (target_ == nullptr) return false;
-        if (e->type != previous_->name) e->type = previous_->name;
+        e->type = previous_->name;
         e->layer = LayerOf(attributes.getLayer());
         e->color = EntityColor(attributes.getColor(), attributes.getColor24());
         e->weight = EntityWeight(attributes.getWidth());
